@@ -17,7 +17,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON -DSNOUTSUM_WITH_QT=OFF
+	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON -DSNOUTSUM_HOST=none
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j$(JOBS)
 

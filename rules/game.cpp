@@ -1,15 +1,13 @@
-#include "game.h"
+#include "rules/game.h"
 
 #include <cmath>
 
-#include "number_text.h"
+#include "host/number_text.h"
 
 namespace snoutsum {
 
 namespace {
 
-constexpr int kColumns = 4;
-constexpr int kRows = 5;
 constexpr int kTarget = 10;          // a row adding up to this is cleared
 constexpr int kLastCursorRow = kRows - 1;
 constexpr double kPoleFoot = 144;    // pigy at the bottom of the pole

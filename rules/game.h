@@ -5,23 +5,25 @@
 #include <array>
 #include <cstdint>
 
-#include "host.h"
+#include "host/event_sink.h"
+#include "host/host_services.h"
+#include "host/virtual_keys.h"
 
 namespace snoutsum {
 
-class Game {
+class Game final : public EventSink {
 public:
-    explicit Game(Host& host) : host_(host) {}
+    explicit Game(HostServices& host) : host_(host) {}
 
     // Start-up and the reset after each game over.
-    void Form_Load();
+    void Form_Load() override;
     // KeyCode is by reference: the key that only starts play is zeroed, and
     // every later test in the same call reads it again.
-    void Form_KeyDown(std::int16_t& KeyCode, int Shift);
+    void Form_KeyDown(std::int16_t& KeyCode, int Shift) override;
     // Climb tick.
-    void Timer1_Timer();
+    void Timer1_Timer() override;
     // Slide tick.
-    void Timer2_Timer();
+    void Timer2_Timer() override;
 
     // Sum of the four values of row r (1 to 5), column 1 to column 4.
     int rowsum(int r) const;
@@ -43,18 +45,7 @@ private:
     void clearRow(int row);
     void moveHog();
 
-    Host& host_;
+    HostServices& host_;
 };
-
-// Virtual key codes that mean something to the game.
-namespace key {
-inline constexpr std::int16_t Left = 37;
-inline constexpr std::int16_t Up = 38;
-inline constexpr std::int16_t Right = 39;
-inline constexpr std::int16_t Down = 40;
-inline constexpr std::int16_t Z = 90;
-} // namespace key
-
-inline constexpr int tileIndex(int column, int row) { return 10 * column + row; }
 
 } // namespace snoutsum

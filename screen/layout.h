@@ -1,24 +1,8 @@
 #pragma once
-// Where everything sits in the window and what colour it is. Pixels of the
-// window's drawing area, origin top-left, y downward.
+// Where everything sits in the window. Pixels of the window's drawing area,
+// origin top-left, y downward.
 
 namespace snoutsum::layout {
-
-struct Rgb {
-    int r, g, b;
-};
-
-// Colours of the window and its controls.
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kBlue{0, 0, 255};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kGrey{128, 128, 128};
-// A tile's border must show on black and on the blue and red backgrounds.
-inline constexpr Rgb kTileBorder{160, 160, 160};
-// The title screen's own two.
-inline constexpr Rgb kShadow{255, 100, 100};
-inline constexpr Rgb kNamePink{255, 181, 183};
 
 struct Rect {
     int left, top, width, height;
@@ -38,6 +22,13 @@ inline constexpr Rect tileRect(int column, int row)
     return {kTileOriginLeft + kTilePitch * (column - 1), kTileOriginTop + kTilePitch * (row - 1),
             kTileSize, kTileSize};
 }
+
+// The upper of the two tiles that show blue from the start: the cursor's
+// place at every reset.
+struct TilePlace {
+    int column, row;
+};
+inline constexpr TilePlace kCursorAtStart{3, 4};
 
 inline constexpr Rect kScoreValue{184, 32, 33, 17}; // score(1)
 inline constexpr Rect kScoreCaption{184, 16, 41, 17}; // score(0)

@@ -1,7 +1,10 @@
-#include "title_screen.h"
+#include "screen/title_screen.h"
 
-#include "controls.h"
-#include "layout.h"
+#include <string>
+
+#include "host/title_panel.h"
+#include "screen/caption.h"
+#include "screen/colours.h"
 
 namespace snoutsum {
 
@@ -42,28 +45,28 @@ void drawTitleScreen(TitlePanel& panel)
     panel.setPanelHeight(kPanelHeight);
     panel.setPanelWidth(kPanelWidth);
     panel.movePanel(kPanelLeft, kPanelTop);
-    panel.setBackColour(toQColor(layout::kBlack));
+    panel.setBackColour(colours::kBlack);
     panel.setFontPoints(kNamePoints);
 
     // The name twice: the first copy shows only where the second, 3 pixels
     // up and left, leaves it uncovered, as a shadow below and to the right.
-    const QString name = QStringLiteral("Snoutsum");
+    const std::string name(kGameName);
     panel.setBold(true);
     panel.setItalic(true);
     panel.setDrawingPosition(kNameX + kShadowOffset, kNameY + kShadowOffset);
-    panel.setTextColour(toQColor(layout::kShadow));
+    panel.setTextColour(colours::kShadow);
     panel.drawText(name);
     panel.setDrawingPosition(kNameX, kNameY);
-    panel.setTextColour(toQColor(layout::kNamePink));
+    panel.setTextColour(colours::kNamePink);
     panel.drawText(name);
 
     panel.setBold(false);
     panel.setItalic(false);
-    panel.setTextColour(toQColor(layout::kWhite));
+    panel.setTextColour(colours::kWhite);
     panel.setFontPoints(kListPoints);
     for (const Line& line : kLines) {
         panel.setDrawingPosition(line.x, line.y);
-        panel.drawText(QString::fromUtf8(line.text));
+        panel.drawText(line.text);
     }
 }
 

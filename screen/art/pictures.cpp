@@ -1,32 +1,23 @@
-#include "pictures.h"
+#include "screen/art/pictures.h"
+
+#include <iterator>
 
 // The pictures themselves: XPM is C source, one character per pixel.
-#include "hog.xpm"
-#include "icon.xpm"
+#include "screen/art/hog.xpm"
+#include "screen/art/icon.xpm"
 
 namespace snoutsum {
 
-namespace {
-
-// Qt reads a small XPM as an indexed image; the game wants 32-bit pixels.
-// ARGB32 rather than RGB32 keeps the alpha of the source, so that a
-// transparent colour slipped into an XPM shows up in the tests instead of
-// silently turning black. The pictures have none: every alpha is 255.
-QImage fromXpm(const char* const xpm[])
+const Picture& hogPicture()
 {
-    return QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+    static const Picture picture = decodeXpm(hog_xpm);
+    return picture;
 }
 
-}  // namespace
-
-QImage hogImage()
+const Picture& iconPicture()
 {
-    return fromXpm(hog_xpm);
+    static const Picture picture = decodeXpm(icon_xpm);
+    return picture;
 }
 
-QImage iconImage()
-{
-    return fromXpm(icon_xpm);
-}
-
-}  // namespace snoutsum
+} // namespace snoutsum

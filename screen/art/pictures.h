@@ -1,17 +1,16 @@
-// The two pictures of Snoutsum, built from their text
-// sources hog.xpm and icon.xpm: the pig sprite of the picture box `hog` and
-// the program icon. Both are 32 x 32 and fully opaque
-// (Format_ARGB32, alpha 255 everywhere).
 #pragma once
+// The two pictures of the game, decoded from their text sources hog.xpm and
+// icon.xpm: the pig sprite of the picture box `hog` and the program icon.
+// Both are 32 x 32 and fully opaque.
 
-#include <QImage>
+#include "screen/art/xpm.h"
 
 namespace snoutsum {
 
 // The pig sprite: six colours, the pig clinging to the pole at the left edge.
-QImage hogImage();
+const Picture& hogPicture();
 
 // The program icon: the same pig in colours of the standard 16-colour palette.
-QImage iconImage();
+const Picture& iconPicture();
 
-}  // namespace snoutsum
+} // namespace snoutsum

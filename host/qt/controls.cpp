@@ -1,0 +1,151 @@
+#include "host/qt/controls.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "host/qt/qt_convert.h"
+#include "screen/colours.h"
+#include "screen/fonts.h"
+#include "screen/layout.h"
+
+namespace snoutsum {
+
+QString gothicFamily()
+{
+    static const QString design = QString::fromUtf8(fonts::kTileFace);
+    static const QString family =
+        QFontDatabase::families().contains(design) ? design : QString::fromUtf8(fonts::kTileFallbackFace);
+    return family;
+}
+
+QFont gothicFont(int pixelSize)
+{
+    QFont font(gothicFamily());
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+Tile::Tile(QWidget* parent) : QWidget(parent), background_(toQColor(colours::kBlack))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFont(gothicFont(layout::kTileFontPixels));
+    resize(layout::kTileSize, layout::kTileSize);
+}
+
+void Tile::setBackground(const QColor& colour)
+{
+    if (colour == background_)
+        return;
+    background_ = colour;
+    update();
+}
+
+void Tile::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
+void Tile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    p.setPen(toQColor(colours::kTileBorder));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(toQColor(colours::kWhite));
+    p.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, text_);
+}
+
+Sprite::Sprite(QWidget* parent, QImage picture) : QWidget(parent), picture_(std::move(picture))
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(picture_.size());
+}
+
+void Sprite::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent), backColour_(toQColor(colours::kBlack)), textColour_(toQColor(colours::kWhite)),
+      font_(gothicFont(layout::pointsToPixels(10)))
+{
+    // Hard-edged letters: the name's shadow is a clean 3-pixel offset, and
+    // the picture is the same wherever it is drawn.
+    font_.setStyleStrategy(QFont::NoAntialias);
+    setFocusPolicy(Qt::NoFocus);
+    const auto r = layout::kTitleAtStart;
+    setGeometry(r.left, r.top, r.width, r.height);
+    resizePicture();
+}
+
+// The drawing area lies inside the border. Growing keeps what was drawn and
+// fills the new part with the background colour.
+void PictureBox::resizePicture()
+{
+    const QSize inner = size() - QSize(2 * layout::kTitleBorder, 2 * layout::kTitleBorder);
+    QImage grown(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(backColour_);
+    QPainter p(&grown);
+    p.drawImage(0, 0, picture_);
+    picture_ = grown;
+    update();
+}
+
+void PictureBox::setPanelHeight(int height)
+{
+    resize(width(), height);
+    resizePicture();
+}
+
+void PictureBox::setPanelWidth(int width)
+{
+    resize(width, height());
+    resizePicture();
+}
+
+void PictureBox::movePanel(int left, int top) { move(left, top); }
+
+void PictureBox::setBackColour(Rgb colour)
+{
+    backColour_ = toQColor(colour);
+    picture_.fill(backColour_);
+    update();
+}
+
+void PictureBox::setFontPoints(double points) { font_.setPixelSize(layout::pointsToPixels(points)); }
+void PictureBox::setBold(bool on) { font_.setBold(on); }
+void PictureBox::setItalic(bool on) { font_.setItalic(on); }
+void PictureBox::setTextColour(Rgb colour) { textColour_ = toQColor(colour); }
+
+void PictureBox::setDrawingPosition(int x, int y)
+{
+    x_ = x;
+    y_ = y;
+}
+
+void PictureBox::drawText(const std::string& text)
+{
+    QPainter p(&picture_);
+    p.setFont(font_);
+    p.setPen(textColour_);
+    // The position is the top of the line; QPainter wants the baseline.
+    p.drawText(QPointF(x_, y_ + QFontMetrics(font_).ascent()), toQString(text));
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(toQColor(colours::kGrey));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawImage(layout::kTitleBorder, layout::kTitleBorder, picture_);
+}
+
+} // namespace snoutsum

@@ -1,0 +1,114 @@
+#include "host/qt/qt_host.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include "host/qt/form1.h"
+#include "host/qt/qt_convert.h"
+#include "host/virtual_keys.h"
+#include "screen/colours.h"
+#include "screen/title_screen.h"
+
+namespace snoutsum {
+
+std::int16_t virtualKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return key::Left;
+    case Qt::Key_Up: return key::Up;
+    case Qt::Key_Right: return key::Right;
+    case Qt::Key_Down: return key::Down;
+    case Qt::Key_Space: return key::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return key::Return;
+    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Shift: return key::Shift;
+    case Qt::Key_Control: return key::Control;
+    case Qt::Key_Alt: return key::Alt;
+    default: break;
+    }
+    // Qt names letters by their capital whatever the shift state, and the
+    // digits by their ASCII codes, as the virtual codes do.
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return static_cast<std::int16_t>(qtKey);
+    return key::Unlisted;
+}
+
+namespace {
+
+// The shift argument of the key handler: 1 Shift, 2 Control, 4 Alt.
+int shiftMask(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+QtHost::QtHost(Form1& window) : window_(window)
+{
+    for (QTimer& t : timers_) {
+        // A precise timer schedules each tick from the last one's due time,
+        // so the game's speed does not drift with the load.
+        t.setTimerType(Qt::PreciseTimer);
+        t.setInterval(kTickMilliseconds);
+    }
+}
+
+void QtHost::bind(EventSink& sink)
+{
+    gate_.bind(sink);
+    for (const TimerId id : {TimerId::Timer1, TimerId::Timer2})
+        QObject::connect(&timer(id), &QTimer::timeout, [this, id] { gate_.deliverTick(id); });
+    window_.onKeyPress = [this](const QKeyEvent& e) { onKey(e); };
+}
+
+void QtHost::onKey(const QKeyEvent& event)
+{
+    gate_.deliverKey(virtualKeyCode(event.key()), shiftMask(event.modifiers()));
+}
+
+void QtHost::setKeyGate(bool open) { gate_.setKeyGate(open); }
+
+void QtHost::setTimerInterval(TimerId id, int milliseconds)
+{
+    gate_.setTimerRunning(id, milliseconds != 0);
+    QTimer& t = timer(id);
+    if (milliseconds == 0)
+        t.stop();
+    else if (!t.isActive()) // setting a running timer again does not restart its tick
+        t.start();
+}
+
+void QtHost::setTileText(int index, const std::string& text)
+{
+    window_.label(index).setText(toQString(text));
+}
+
+void QtHost::setTileColour(int index, TileColour colour) { window_.label(index).setBackground(toQColor(colours::tileRgb(colour))); }
+
+void QtHost::setScoreText(const std::string& text) { window_.scoreValue().setText(toQString(text)); }
+
+void QtHost::moveSprite(int left, int top) { window_.hog().move(left, top); }
+
+void QtHost::setTitleVisible(bool visible) { window_.title().setVisible(visible); }
+
+void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
+
+void QtHost::showMessage(const std::string& prompt, const std::string& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt),
+                    QMessageBox::Ok, &window_);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setEscapeButton(QMessageBox::Ok);
+    // Some styles put a tick on OK; the message shows words only.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    const MessageHold hold(gate_);
+    box.exec();
+}
+
+void QtHost::seedRandom() { random_.seed(); }
+
+float QtHost::nextRandom() { return random_.next(); }
+
+} // namespace snoutsum

@@ -1,0 +1,31 @@
+#pragma once
+// The colours of the window, its controls and the title screen.
+
+#include "host/host_services.h"
+#include "host/rgb.h"
+
+namespace snoutsum::colours {
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kGrey{128, 128, 128};
+// A tile's border must show on black and on the blue and red backgrounds.
+inline constexpr Rgb kTileBorder{160, 160, 160};
+// The title screen's own two.
+inline constexpr Rgb kShadow{255, 100, 100};
+inline constexpr Rgb kNamePink{255, 181, 183};
+
+// What each tile colour the rules paint looks like.
+constexpr Rgb tileRgb(TileColour colour)
+{
+    switch (colour) {
+    case TileColour::Blue: return kBlue;
+    case TileColour::Red: return kRed;
+    case TileColour::Black: break;
+    }
+    return kBlack;
+}
+
+} // namespace snoutsum::colours
