@@ -1,6 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 BUILD_DIR := build
-# The rules again, with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The toolkit-free libraries and their tests again, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, built without any toolkit.
 SANITIZE_DIR := build-sanitize
 JOBS := 2
 

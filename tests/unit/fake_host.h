@@ -32,6 +32,46 @@ inline const char* colourName(TileColour c)
     return "?";
 }
 
+// Log entries in order, and one run of them followed by another.
+using Lines = std::vector<std::string>;
+
+inline Lines operator+(Lines a, const Lines& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A board's values, rows top to bottom ("1234" per row).
+using Rows = std::array<const char*, 5>;
+
+inline std::array<std::string, 5> rowStrings(const Rows& rows)
+{
+    std::array<std::string, 5> out;
+    for (int r = 0; r < 5; ++r)
+        out[r] = rows[r];
+    return out;
+}
+
+// Boards for a Z with the cursor at its reset place, column 3, rows 4 and 5.
+// On the first, Z makes row 4 add up to 10 (1 2 3 3 -> 1 2 4 3) and row 5 add
+// up to 6. On the second, rows 4 and 5 add up to 9 and 11 with the bottom
+// cursor value 1 above the top one, so Z completes both.
+inline const Rows kOneRowClear{"1111", "2222", "1111", "1233", "1141"};
+inline const Rows kTwoRowClear{"1111", "2222", "1111", "1233", "2243"};
+
+// The log of a deal whose draws yield `dealt`: one draw, then that tile's
+// text, column by column.
+inline Lines dealLog(const Rows& dealt)
+{
+    Lines log;
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r) {
+            log.push_back("random");
+            log.push_back("text " + std::to_string(tileIndex(c, r)) + " " + dealt[r - 1][c - 1]);
+        }
+    return log;
+}
+
 class FakeHost : public HostServices {
 public:
     FakeHost()
@@ -160,7 +200,7 @@ struct Rig {
         return {host.log.begin() + static_cast<std::ptrdiff_t>(m), host.log.end()};
     }
     // Puts values 1..4 on the board, row by row from the top ("1234" per row).
-    void setBoard(const std::array<const char*, 5>& rows)
+    void setBoard(const Rows& rows)
     {
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 4; ++c)
@@ -181,7 +221,7 @@ struct Rig {
     }
     // Queues the 20 draws of a deal that yields this board: rows given top to
     // bottom ("1234" per row), drawn column by column as the deal draws them.
-    void scriptDeal(const std::array<const char*, 5>& rows)
+    void scriptDeal(const Rows& rows)
     {
         for (int c = 1; c <= 4; ++c)
             for (int r = 1; r <= 5; ++r)
@@ -213,6 +253,25 @@ struct Rig {
         press(32);
     }
 };
+
+// Colours as painted: the listed tiles in their colour, every other tile black.
+inline void expectColours(FakeHost& h, const std::map<int, TileColour>& special)
+{
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r) {
+            const int i = tileIndex(c, r);
+            const auto it = special.find(i);
+            const TileColour want = it == special.end() ? TileColour::Black : it->second;
+            EXPECT_STREQ(colourName(h.colour[i]), colourName(want)) << "tile " << i;
+        }
+}
+
+// Colours as a repaint leaves them: the two cursor tiles blue, the rest black.
+inline void expectCursorColours(FakeHost& h, int col, int row)
+{
+    const int top = tileIndex(col, row);
+    expectColours(h, {{top, TileColour::Blue}, {top + 1, TileColour::Blue}});
+}
 
 // The fields every reset puts back to their start values.
 inline void expectStartValues(const Game& g)

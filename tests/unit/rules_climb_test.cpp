@@ -16,8 +16,6 @@ using namespace snoutsum::test;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // What the game looked like while the game-over message was open.
 struct AtMessage {
     double pigy = 0;
@@ -100,25 +98,28 @@ INSTANTIATE_TEST_SUITE_P(Climb, ClimbTable,
                              return "Score" + std::to_string(info.param.score);
                          });
 
-TEST(Climb, AtScoreZeroPigyIsAHairAboveSixteenAfterTick1280)
-{
-    Rig rig;
-    rig.startPlay();
-    for (int t = 1; t <= 1280; ++t)
-        ASSERT_TRUE(rig.tick(TimerId::Timer1)) << "tick " << t;
-    EXPECT_EQ(rig.game.pigy, 16.000000000003865);
-    EXPECT_TRUE(rig.host.messages.empty());
-    EXPECT_TRUE(rig.host.running(TimerId::Timer1));
-}
+// The last tick before the game ends: pigy is not yet below 16. At score 0 it
+// is a hair above after 1280 tenths; at score 9 it is exactly 16, which does
+// not end the game.
+struct LastClimbCase {
+    int score;
+    int lastTick;
+    double pigy; // right after that tick
+};
 
-TEST(Climb, AtScoreNineTick128LeavesExactlySixteenAndDoesNotEnd)
+std::ostream& operator<<(std::ostream& os, const LastClimbCase& c) { return os << "score " << c.score; }
+
+class LastClimbTick : public ::testing::TestWithParam<LastClimbCase> {};
+
+TEST_P(LastClimbTick, LeavesPigyHereAndOnlyTheNextTickEndsTheGame)
 {
+    const LastClimbCase& tc = GetParam();
     Rig rig;
     rig.startPlay();
-    rig.game.points = 9;
-    for (int t = 1; t <= 128; ++t)
+    rig.game.points = tc.score;
+    for (int t = 1; t <= tc.lastTick; ++t)
         ASSERT_TRUE(rig.tick(TimerId::Timer1)) << "tick " << t;
-    EXPECT_EQ(rig.game.pigy, 16.0);
+    EXPECT_EQ(rig.game.pigy, tc.pigy);
     EXPECT_TRUE(rig.host.messages.empty());
     EXPECT_TRUE(rig.host.running(TimerId::Timer1));
     EXPECT_TRUE(rig.host.gateOpen());
@@ -126,6 +127,13 @@ TEST(Climb, AtScoreNineTick128LeavesExactlySixteenAndDoesNotEnd)
     ASSERT_TRUE(rig.tick(TimerId::Timer1));
     EXPECT_EQ(rig.host.messages.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Climb, LastClimbTick,
+                         ::testing::Values(LastClimbCase{0, 1280, 16.000000000003865},
+                                           LastClimbCase{9, 128, 16.0}),
+                         [](const ::testing::TestParamInfo<LastClimbCase>& info) {
+                             return "Score" + std::to_string(info.param.score);
+                         });
 
 TEST(Climb, FirstTickShowsTheScoreDrawsAtTheFootAndClimbsATenth)
 {
@@ -171,7 +179,7 @@ TEST_P(GameOver, MessageThenStopShowTitleAndResetAndTheNextKeyStartsAfresh)
     Rig rig;
     rig.game.Form_Load();
     // No Z is pressed in this game, so no draw is made before the reset's deal.
-    const std::array<const char*, 5> nextDeal{"1231", "4122", "2222", "3113", "4441"};
+    const Rows nextDeal{"1231", "4122", "2222", "3113", "4441"};
     rig.scriptDeal(nextDeal);
     ASSERT_TRUE(rig.press(32));
     ASSERT_TRUE(rig.press(key::Left)); // cursor to column 2: tiles 24, 25 blue
@@ -192,15 +200,10 @@ TEST_P(GameOver, MessageThenStopShowTitleAndResetAndTheNextKeyStartsAfresh)
     const std::string scoreText = std::to_string(score);
 
     // The whole game-over tick, in order.
-    Lines expected{"score " + scoreText, "sprite 138 16", "gate shut",
-                   "message GAME OVER: SCORE " + scoreText, "Timer1 0", "title shown",
-                   "seed", "gate open"};
-    for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 5; ++r) {
-            expected.push_back("random");
-            expected.push_back("text " + std::to_string(tileIndex(c, r)) + " " + nextDeal[r - 1][c - 1]);
-        }
-    expected.push_back("draw title");
+    const Lines expected = Lines{"score " + scoreText, "sprite 138 16", "gate shut",
+                                 "message GAME OVER: SCORE " + scoreText, "Timer1 0", "title shown",
+                                 "seed", "gate open"} +
+                           dealLog(nextDeal) + Lines{"draw title"};
     EXPECT_EQ(rig.since(m), expected);
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0], "GAME OVER: SCORE " + scoreText);
@@ -218,7 +221,7 @@ TEST_P(GameOver, MessageThenStopShowTitleAndResetAndTheNextKeyStartsAfresh)
 
     // The reset.
     expectStartValues(rig.game);
-    EXPECT_EQ(rig.boardRows(), (std::array<std::string, 5>{"1231", "4122", "2222", "3113", "4441"}));
+    EXPECT_EQ(rig.boardRows(), rowStrings(nextDeal));
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
     EXPECT_TRUE(rig.host.gateOpen());
     EXPECT_TRUE(rig.host.titleVisible);

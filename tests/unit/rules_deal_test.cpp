@@ -12,49 +12,6 @@
 using namespace snoutsum;
 using namespace snoutsum::test;
 
-namespace {
-
-using Rows = std::array<const char*, 5>;
-
-std::array<std::string, 5> toStrings(const Rows& rows)
-{
-    std::array<std::string, 5> out;
-    for (int r = 0; r < 5; ++r)
-        out[r] = rows[r];
-    return out;
-}
-
-// The log of a deal whose draws yield `dealt`: one draw, then that tile's text.
-std::vector<std::string> dealLog(const Rows& dealt)
-{
-    std::vector<std::string> log;
-    for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 5; ++r) {
-            log.push_back("random");
-            log.push_back("text " + std::to_string(tileIndex(c, r)) + " " + dealt[r - 1][c - 1]);
-        }
-    return log;
-}
-
-} // namespace
-
-TEST(Deal, WritesEachTileTextRightAfterItsDrawInIndexOrder)
-{
-    Rig rig;
-    const Rows dealt{"1231", "4122", "2222", "3113", "4441"};
-    rig.scriptDeal(dealt);
-    rig.game.Form_Load();
-
-    std::vector<std::string> expected{"seed", "gate open"};
-    const auto deal = dealLog(dealt);
-    expected.insert(expected.end(), deal.begin(), deal.end());
-    expected.push_back("draw title");
-    EXPECT_EQ(rig.host.log, expected);
-    EXPECT_EQ(rig.host.draws, 20);
-    EXPECT_EQ(rig.boardRows(), toStrings(dealt));
-    EXPECT_EQ(rig.shownRows(), toStrings(dealt));
-}
-
 struct DealMendCase {
     const char* name;
     Rows dealt;
@@ -65,6 +22,8 @@ std::ostream& operator<<(std::ostream& os, const DealMendCase& c) { return os <<
 
 class DealMend : public ::testing::TestWithParam<DealMendCase> {};
 
+// A deal with no complete row (NoneComplete) is the plain deal: each tile's
+// text right after its draw, in index order, and nothing written after.
 TEST_P(DealMend, AddsOneToColumnOneOfEachCompleteRowAndWrapsFiveToOne)
 {
     const DealMendCase& tc = GetParam();
@@ -72,8 +31,9 @@ TEST_P(DealMend, AddsOneToColumnOneOfEachCompleteRowAndWrapsFiveToOne)
     rig.scriptDeal(tc.dealt);
     rig.game.Form_Load();
 
-    EXPECT_EQ(rig.boardRows(), toStrings(tc.after));
-    EXPECT_EQ(rig.shownRows(), toStrings(tc.after));
+    EXPECT_EQ(rig.host.draws, 20);
+    EXPECT_EQ(rig.boardRows(), rowStrings(tc.after));
+    EXPECT_EQ(rig.shownRows(), rowStrings(tc.after));
     for (int r = 1; r <= 5; ++r) {
         EXPECT_NE(rig.game.rowsum(r), 10) << "row " << r;
         for (int c = 2; c <= 4; ++c)
@@ -83,9 +43,7 @@ TEST_P(DealMend, AddsOneToColumnOneOfEachCompleteRowAndWrapsFiveToOne)
 
     // The deal as drawn, then one text write for each mended row, top to
     // bottom, of its column-1 tile only, then the title.
-    std::vector<std::string> expected{"seed", "gate open"};
-    const auto deal = dealLog(tc.dealt);
-    expected.insert(expected.end(), deal.begin(), deal.end());
+    Lines expected = Lines{"seed", "gate open"} + dealLog(tc.dealt);
     for (int r = 1; r <= 5; ++r)
         if (std::string(tc.dealt[r - 1]) != tc.after[r - 1])
             expected.push_back("text " + std::to_string(tileIndex(1, r)) + " " + tc.after[r - 1][0]);
@@ -108,30 +66,36 @@ INSTANTIATE_TEST_SUITE_P(
                      {"1231", "4122", "2222", "3113", "4441"}}),
     [](const ::testing::TestParamInfo<DealMendCase>& info) { return std::string(info.param.name); });
 
-TEST(Deal, DrawJustBelowOneStoresFourNeverFive)
+// The ends of the draw's range: the largest draw below 1 must not make a 5.
+struct DrawEdgeCase {
+    const char* name;
+    float draw; // every one of the 20 draws
+    int value;
+};
+
+std::ostream& operator<<(std::ostream& os, const DrawEdgeCase& c) { return os << c.name; }
+
+class DealDrawEdge : public ::testing::TestWithParam<DrawEdgeCase> {};
+
+TEST_P(DealDrawEdge, StoresAndShowsThisValueInEveryTile)
 {
+    const DrawEdgeCase& tc = GetParam();
     Rig rig;
-    const float justBelowOne = std::nextafter(1.0f, 0.0f);
     for (int i = 0; i < 20; ++i)
-        rig.host.script.push_back(justBelowOne);
+        rig.host.script.push_back(tc.draw);
     rig.game.Form_Load();
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 5; ++r) {
-            EXPECT_EQ(rig.game.cells[tileIndex(c, r)], 4) << tileIndex(c, r);
-            EXPECT_EQ(rig.host.text[tileIndex(c, r)], "4") << tileIndex(c, r);
+            EXPECT_EQ(rig.game.cells[tileIndex(c, r)], tc.value) << tileIndex(c, r);
+            EXPECT_EQ(rig.host.text[tileIndex(c, r)], std::to_string(tc.value)) << tileIndex(c, r);
         }
 }
 
-TEST(Deal, DrawOfZeroStoresOne)
-{
-    Rig rig;
-    for (int i = 0; i < 20; ++i)
-        rig.host.script.push_back(0.0f);
-    rig.game.Form_Load();
-    for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 5; ++r)
-            EXPECT_EQ(rig.game.cells[tileIndex(c, r)], 1) << tileIndex(c, r);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Deal, DealDrawEdge,
+    ::testing::Values(DrawEdgeCase{"JustBelowOneStoresFourNeverFive", std::nextafter(1.0f, 0.0f), 4},
+                      DrawEdgeCase{"ZeroStoresOne", 0.0f, 1}),
+    [](const ::testing::TestParamInfo<DrawEdgeCase>& info) { return std::string(info.param.name); });
 
 TEST(FormLoad, LeavesEveryTileOneToFourShownAndNoRowAtTenOverManyDeals)
 {

@@ -15,8 +15,6 @@ using namespace snoutsum::test;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // The repaint of step 3: all 20 tiles black, column by column, then the two
 // cursor tiles blue, top first.
 Lines repaint(int col, int row)
@@ -30,12 +28,6 @@ Lines repaint(int col, int row)
     return log;
 }
 
-Lines operator+(Lines a, const Lines& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The clear of one row: each tile red then its new draw, then the hand-over.
 Lines clearLog(int row)
 {
@@ -47,25 +39,8 @@ Lines clearLog(int row)
     return log + Lines{"gate shut", "Timer1 0", "Timer2 1"};
 }
 
-// Colours as painted: the listed tiles in their colour, every other tile black.
-void expectColours(FakeHost& h, const std::map<int, TileColour>& special)
-{
-    for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 5; ++r) {
-            const int i = tileIndex(c, r);
-            const auto it = special.find(i);
-            const TileColour want = it == special.end() ? TileColour::Black : it->second;
-            EXPECT_STREQ(colourName(h.colour[i]), colourName(want)) << "tile " << i;
-        }
-}
-
-// Rows 4 and 5 through the cursor at column 3: Z makes row 4 add up to 10
-// (1 2 3 3 -> 1 2 4 3) and row 5 add up to 6.
-const std::array<const char*, 5> kOneRowClear{"1111", "2222", "1111", "1233", "1141"};
-// Sums 9 and 11, the bottom cursor value 1 above the top one: Z completes both.
-const std::array<const char*, 5> kTwoRowClear{"1111", "2222", "1111", "1233", "2243"};
 // Nothing completes whatever the cursor exchanges in column 3 rows 4, 5.
-const std::array<const char*, 5> kQuiet{"1111", "2222", "1111", "1112", "1141"};
+const Rows kQuiet{"1111", "2222", "1111", "1112", "1141"};
 
 } // namespace
 
@@ -103,7 +78,7 @@ TEST_P(StartKey, OnlyStartsPlayAndRepaintsWithTheCursorInPlace)
     EXPECT_TRUE(rig.host.gateOpen());
     EXPECT_TRUE(rig.host.running(TimerId::Timer1));
     EXPECT_FALSE(rig.host.running(TimerId::Timer2));
-    expectColours(rig.host, {{34, TileColour::Blue}, {35, TileColour::Blue}});
+    expectCursorColours(rig.host, 3, 4);
 
     // The next key is an ordinary one.
     const auto m2 = rig.mark();
@@ -147,8 +122,7 @@ TEST_P(CursorMove, MovesOneTileOrStopsAtTheEdgeAndRepaints)
     EXPECT_EQ(rig.game.currow, tc.wantRow);
     EXPECT_EQ(rig.since(m), repaint(tc.wantCol, tc.wantRow));
     EXPECT_EQ(rig.game.cells, cells);
-    const int top = tileIndex(tc.wantCol, tc.wantRow);
-    expectColours(rig.host, {{top, TileColour::Blue}, {top + 1, TileColour::Blue}});
+    expectCursorColours(rig.host, tc.wantCol, tc.wantRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,53 +201,54 @@ TEST(KeyDown, RepaintTurnsRedTilesBlackAndShowsTheCursor)
         rig.host.colour[i] = TileColour::Red;
     rig.host.colour[34] = TileColour::Black;
     ASSERT_TRUE(rig.press(32));
-    expectColours(rig.host, {{34, TileColour::Blue}, {35, TileColour::Blue}});
+    expectCursorColours(rig.host, 3, 4);
 }
 
 // ---------------------------------------------------------------- exchange
 
-TEST(Exchange, ZSwapsTheCursorValuesAndWritesTopThenBottomText)
+struct ExchangeCase {
+    const char* name;
+    Rows board;
+    int shift;
+    int top, bottom; // the cursor values after Z
+};
+
+std::ostream& operator<<(std::ostream& os, const ExchangeCase& c) { return os << c.name; }
+
+class ZExchange : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(ZExchange, SwapsTheCursorValuesAndWritesTopThenBottomText)
 {
+    const ExchangeCase& tc = GetParam();
     Rig rig;
     rig.startPlay();
-    rig.setBoard(kQuiet);
+    rig.setBoard(tc.board);
     rig.showBoard();
+    auto cells = rig.game.cells;
+    cells[34] = tc.top;
+    cells[35] = tc.bottom;
     const auto m = rig.mark();
-    ASSERT_TRUE(rig.press(key::Z));
-    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 4", "text 35 1"}));
-    EXPECT_EQ(rig.game.cells[34], 4);
-    EXPECT_EQ(rig.game.cells[35], 1);
-    EXPECT_EQ(rig.game.hold, 1);
+
+    ASSERT_TRUE(rig.press(key::Z, tc.shift));
+
+    // Both texts are written even when the values are equal.
+    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 " + std::to_string(tc.top),
+                                                   "text 35 " + std::to_string(tc.bottom)}));
+    EXPECT_EQ(rig.game.cells, cells) << "only the two cursor tiles change";
+    EXPECT_EQ(rig.game.hold, tc.bottom) << "hold keeps the value that moved down";
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
     EXPECT_EQ(rig.game.points, 0);
     EXPECT_TRUE(rig.host.running(TimerId::Timer1));
+    EXPECT_FALSE(rig.host.running(TimerId::Timer2));
 }
 
-TEST(Exchange, WorksWhateverTheShiftState)
-{
-    Rig rig;
-    rig.startPlay();
-    rig.setBoard(kQuiet);
-    rig.showBoard();
-    std::int16_t code = key::Z;
-    rig.game.Form_KeyDown(code, 1);
-    EXPECT_EQ(rig.game.cells[34], 4);
-    EXPECT_EQ(rig.game.cells[35], 1);
-}
-
-TEST(Exchange, EqualValuesStillWriteBothTextsAndClearNothing)
-{
-    Rig rig;
-    rig.startPlay();
-    rig.setBoard({"1111", "2222", "1111", "1213", "1111"});
-    rig.showBoard();
-    const auto cells = rig.game.cells;
-    const auto m = rig.mark();
-    ASSERT_TRUE(rig.press(key::Z));
-    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 1", "text 35 1"}));
-    EXPECT_EQ(rig.game.cells, cells);
-    EXPECT_EQ(rig.game.points, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, ZExchange,
+    ::testing::Values(ExchangeCase{"DifferentValues", kQuiet, 0, 4, 1},
+                      // Z works whatever the shift state.
+                      ExchangeCase{"DifferentValuesWithShift", kQuiet, 1, 4, 1},
+                      ExchangeCase{"EqualValuesClearNothing", {"1111", "2222", "1111", "1213", "1111"}, 0, 1, 1}),
+    [](const ::testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
 
 TEST(Exchange, HeldZSwapsBackAndForth)
 {
@@ -291,34 +266,61 @@ TEST(Exchange, HeldZSwapsBackAndForth)
 
 // ---------------------------------------------------------------- clears
 
-TEST(Clear, OneRowThroughTheCursorTurnsRedButTheOtherCursorTileStaysBlue)
+struct OneRowCase {
+    const char* name;
+    int col, row;      // the cursor
+    Rows board;
+    Rows exchanged;    // the board as Z leaves it, and as the tiles show it after
+    int cleared;       // the row that adds up to 10
+    const char* dealt; // the cleared row's new values
+};
+
+std::ostream& operator<<(std::ostream& os, const OneRowCase& c) { return os << c.name; }
+
+class OneRowClear : public ::testing::TestWithParam<OneRowCase> {};
+
+TEST_P(OneRowClear, TurnsRedKeepsItsDigitsScoresOneAndHandsOverToTheSlide)
 {
+    const OneRowCase& tc = GetParam();
     Rig rig;
     rig.startPlay();
     ASSERT_TRUE(rig.tick(TimerId::Timer1)); // score text "0" written
-    rig.setBoard(kOneRowClear);
+    rig.game.curcol = tc.col;
+    rig.game.currow = tc.row;
+    rig.setBoard(tc.board);
     rig.showBoard();
-    rig.scriptValues({1, 3, 3, 3});
+    for (const char* v = tc.dealt; *v != '\0'; ++v)
+        rig.host.script.push_back(FakeHost::drawFor(*v - '0'));
     const double pigy = rig.game.pigy;
     const auto m = rig.mark();
 
     ASSERT_TRUE(rig.press(key::Z));
 
-    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 4", "text 35 3"} + clearLog(4)));
+    const std::string top(1, tc.exchanged[tc.row - 1][tc.col - 1]);
+    const std::string bottom(1, tc.exchanged[tc.row][tc.col - 1]);
+    EXPECT_EQ(rig.since(m),
+              (repaint(tc.col, tc.row) +
+               Lines{"text " + std::to_string(tileIndex(tc.col, tc.row)) + " " + top,
+                     "text " + std::to_string(tileIndex(tc.col, tc.row) + 1) + " " + bottom} +
+               clearLog(tc.cleared)));
     EXPECT_EQ(rig.game.points, 1);
     EXPECT_EQ(rig.game.slidelen, 50);
     EXPECT_EQ(rig.game.slidetick, 0);
     EXPECT_EQ(rig.game.pigy, pigy);
     EXPECT_EQ(rig.host.scoreText, "0") << "the point shows only at the next climb tick";
     // New values in the state, old digits (as exchanged) on red tiles.
-    EXPECT_EQ(rig.boardRows()[3], "1333");
-    EXPECT_EQ(rig.shownRows()[3], "1243");
-    EXPECT_EQ(rig.shownRows()[4], "1131");
-    expectColours(rig.host, {{14, TileColour::Red},
-                             {24, TileColour::Red},
-                             {34, TileColour::Red},
-                             {44, TileColour::Red},
-                             {35, TileColour::Blue}});
+    auto board = rowStrings(tc.exchanged);
+    board[tc.cleared - 1] = tc.dealt;
+    EXPECT_EQ(rig.boardRows(), board);
+    EXPECT_EQ(rig.shownRows(), rowStrings(tc.exchanged));
+    // Red wins over blue: only a cursor tile outside the cleared row stays blue.
+    std::map<int, TileColour> want;
+    for (int r : {tc.row, tc.row + 1})
+        if (r != tc.cleared)
+            want[tileIndex(tc.col, r)] = TileColour::Blue;
+    for (int c = 1; c <= 4; ++c)
+        want[tileIndex(c, tc.cleared)] = TileColour::Red;
+    expectColours(rig.host, want);
     EXPECT_FALSE(rig.host.gateOpen());
     EXPECT_FALSE(rig.host.running(TimerId::Timer1));
     EXPECT_TRUE(rig.host.running(TimerId::Timer2));
@@ -326,25 +328,21 @@ TEST(Clear, OneRowThroughTheCursorTurnsRedButTheOtherCursorTileStaysBlue)
     EXPECT_FALSE(rig.tick(TimerId::Timer1));
 }
 
-TEST(Clear, LowerCursorRowThroughTheCursorLeavesTheTopCursorTileBlue)
-{
-    Rig rig;
-    rig.startPlay();
-    // Cursor at column 2, rows 2 and 3: Z completes row 3 only.
-    rig.game.curcol = 2;
-    rig.game.currow = 2;
-    rig.setBoard({"1111", "1411", "3121", "1111", "1111"});
-    rig.showBoard();
-    ASSERT_TRUE(rig.press(key::Z));
-    EXPECT_EQ(rig.game.points, 1);
-    expectColours(rig.host, {{13, TileColour::Red},
-                             {23, TileColour::Red},
-                             {33, TileColour::Red},
-                             {43, TileColour::Red},
-                             {22, TileColour::Blue}});
-    EXPECT_EQ(rig.shownRows()[2], "3421");
-    EXPECT_EQ(rig.shownRows()[1], "1111");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Clear, OneRowClear,
+    ::testing::Values(
+        // Row 4 through the top cursor tile: the bottom one stays blue.
+        OneRowCase{"ThroughTheTopCursorTile", 3, 4, kOneRowClear,
+                   {"1111", "2222", "1111", "1243", "1131"}, 4, "1333"},
+        // Cursor at column 2, rows 2 and 3: Z completes row 3 only, and the
+        // top cursor tile stays blue.
+        OneRowCase{"ThroughTheBottomCursorTile", 2, 2, {"1111", "1411", "3121", "1111", "1111"},
+                   {"1111", "1111", "3421", "1111", "1111"}, 3, "2132"},
+        // Play never produces this board; the check looks at all five rows as
+        // they stand after the exchange, so row 1 is cleared too.
+        OneRowCase{"AlreadyAtTenAwayFromTheCursor", 3, 4, {"1234", "2222", "1111", "1112", "1141"},
+                   {"1234", "2222", "1111", "1142", "1111"}, 1, "1111"}),
+    [](const ::testing::TestParamInfo<OneRowCase>& info) { return std::string(info.param.name); });
 
 TEST(Clear, DoubleClearScoresTwoSlidesAHundredUpperRowFirst)
 {
@@ -385,22 +383,6 @@ TEST(Clear, NewValueFromADrawJustBelowOneIsFour)
         rig.host.script.push_back(std::nextafter(1.0f, 0.0f));
     ASSERT_TRUE(rig.press(key::Z));
     EXPECT_EQ(rig.boardRows()[3], "4444");
-}
-
-TEST(Clear, RowAlreadyAtTenAwayFromTheCursorIsClearedToo)
-{
-    // Play never produces this board; the check looks at all five rows as
-    // they stand after the exchange.
-    Rig rig;
-    rig.startPlay();
-    rig.setBoard({"1234", "2222", "1111", "1112", "1141"});
-    rig.showBoard();
-    rig.scriptValues({1, 1, 1, 1});
-    ASSERT_TRUE(rig.press(key::Z));
-    EXPECT_EQ(rig.game.points, 1);
-    EXPECT_EQ(rig.boardRows()[0], "1111");
-    EXPECT_EQ(rig.host.colour[11], TileColour::Red);
-    EXPECT_EQ(rig.host.colour[34], TileColour::Blue);
 }
 
 TEST(Clear, RowThroughTheCursorTakenAwayFromTenIsNotCleared)

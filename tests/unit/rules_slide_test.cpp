@@ -15,14 +15,6 @@ using namespace snoutsum::test;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-using Rows = std::array<const char*, 5>;
-
-// Cursor at column 3, rows 4 and 5 (the reset place). Z makes row 4 of the
-// first board add up to 10; on the second it completes rows 4 and 5.
-const Rows kOneRowClear{"1111", "2222", "1111", "1233", "1141"};
-const Rows kTwoRowClear{"1111", "2222", "1111", "1233", "2243"};
-
 // Climbing phase, then the clearing Z with the pig at `pigy` and the clear's
 // new values scripted.
 void clearWith(Rig& rig, const Rows& board, double pigy, std::initializer_list<int> newValues)
@@ -34,16 +26,6 @@ void clearWith(Rig& rig, const Rows& board, double pigy, std::initializer_list<i
     rig.scriptValues(newValues);
     ASSERT_TRUE(rig.press(key::Z));
     ASSERT_TRUE(rig.host.running(TimerId::Timer2));
-}
-
-void expectRefreshedColours(FakeHost& h, int col, int row)
-{
-    for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 5; ++r) {
-            const int i = tileIndex(c, r);
-            const bool cursor = i == tileIndex(col, row) || i == tileIndex(col, row) + 1;
-            EXPECT_STREQ(colourName(h.colour[i]), cursor ? "blue" : "black") << "tile " << i;
-        }
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -107,7 +89,7 @@ TEST_P(SlideTable, RefreshesOnThisTickAndNeverLetsPigyPass144)
     EXPECT_FALSE(rig.host.running(TimerId::Timer2));
     EXPECT_FALSE(rig.tick(TimerId::Timer2)) << "no slide tick follows the refresh";
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
-    expectRefreshedColours(rig.host, 3, 4);
+    expectCursorColours(rig.host, 3, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +186,7 @@ TEST(Refresh, RedTilesKeepTheirDigitsUntilTheRefreshWritesTheNewValues)
     ASSERT_TRUE(rig.tick(TimerId::Timer2));
     EXPECT_EQ(rig.shownRows()[3], "2111");
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
-    expectRefreshedColours(rig.host, 3, 4);
+    expectCursorColours(rig.host, 3, 4);
 }
 
 TEST(Refresh, WritesRowByRowPaintsBlackAndCursorBlueMendsThenHandsBackToTheClimb)
@@ -261,7 +243,7 @@ TEST_P(RefreshMend, SubtractsOneFromColumnOneOfACompleteRowAndWrapsZeroToFour)
     EXPECT_EQ(rig.shownRows(), want);
     for (int r = 1; r <= 5; ++r)
         EXPECT_NE(rig.game.rowsum(r), 10) << "row " << r;
-    expectRefreshedColours(rig.host, 3, 4);
+    expectCursorColours(rig.host, 3, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +271,7 @@ TEST(Refresh, DoubleClearMendsBothRowsOnTick101)
     EXPECT_EQ(rig.boardRows()[3], "4333");
     EXPECT_EQ(rig.boardRows()[4], "3222");
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
-    expectRefreshedColours(rig.host, 3, 4);
+    expectCursorColours(rig.host, 3, 4);
     EXPECT_EQ(rig.game.points, 2);
 }
 
@@ -301,7 +283,7 @@ TEST(Refresh, CursorInAClearedRowIsBlueAgainAndTheRowBlack)
     EXPECT_EQ(rig.host.colour[35], TileColour::Blue);
     for (int t = 1; t <= 51; ++t)
         ASSERT_TRUE(rig.tick(TimerId::Timer2));
-    expectRefreshedColours(rig.host, 3, 4);
+    expectCursorColours(rig.host, 3, 4);
 
     // Keys work again, and the next clear slides afresh.
     ASSERT_TRUE(rig.press(key::Up));
