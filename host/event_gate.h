@@ -37,7 +37,7 @@ private:
     static std::size_t slot(TimerId timer) { return timer == TimerId::Timer1 ? 0 : 1; }
 
     EventSink* sink_ = nullptr;
-    bool keyGateOpen_ = true; // open from the moment the window exists
+    bool keyGateOpen_ = true;       // open from the moment the window exists
     std::array<bool, 2> running_{}; // Timer1, Timer2: both stopped at start-up
     bool messageOpen_ = false;
 };

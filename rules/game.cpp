@@ -8,20 +8,19 @@ namespace snoutsum {
 
 namespace {
 
-constexpr int kTarget = 10;          // a row adding up to this is cleared
+constexpr int kTarget = 10; // a row adding up to this is cleared
 constexpr int kLastCursorRow = kRows - 1;
-constexpr double kPoleFoot = 144;    // pigy at the bottom of the pole
-constexpr double kPoleTop = 16;      // pigy below this ends the game
-constexpr double kClimbStep = 0.1;   // climb per tick at score 0, in pixels
+constexpr double kPoleFoot = 144;  // pigy at the bottom of the pole
+constexpr double kPoleTop = 16;    // pigy below this ends the game
+constexpr double kClimbStep = 0.1; // climb per tick at score 0, in pixels
 constexpr int kHogLeft = 138;
-constexpr int kSlidePerRow = 50;     // slide ticks owed per cleared row
+constexpr int kSlidePerRow = 50; // slide ticks owed per cleared row
 
 } // namespace
 
 int Game::rowsum(int r) const
 {
-    return cells[tileIndex(1, r)] + cells[tileIndex(2, r)] + cells[tileIndex(3, r)] +
-           cells[tileIndex(4, r)];
+    return cells[tileIndex(1, r)] + cells[tileIndex(2, r)] + cells[tileIndex(3, r)] + cells[tileIndex(4, r)];
 }
 
 // One tile value from 1 to 4. The product is formed in single precision, where

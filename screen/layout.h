@@ -19,8 +19,8 @@ inline constexpr int kTilePitch = 32;
 inline constexpr int kTileSize = 33;
 inline constexpr Rect tileRect(int column, int row)
 {
-    return {kTileOriginLeft + kTilePitch * (column - 1), kTileOriginTop + kTilePitch * (row - 1),
-            kTileSize, kTileSize};
+    return {kTileOriginLeft + kTilePitch * (column - 1), kTileOriginTop + kTilePitch * (row - 1), kTileSize,
+            kTileSize};
 }
 
 // The upper of the two tiles that show blue from the start: the cursor's
@@ -30,7 +30,7 @@ struct TilePlace {
 };
 inline constexpr TilePlace kCursorAtStart{3, 4};
 
-inline constexpr Rect kScoreValue{184, 32, 33, 17}; // score(1)
+inline constexpr Rect kScoreValue{184, 32, 33, 17};   // score(1)
 inline constexpr Rect kScoreCaption{184, 16, 41, 17}; // score(0)
 
 // The pole: a line 5 pixels wide centred on x = 140, y 18 to 175 inclusive.

@@ -72,9 +72,9 @@ void Sprite::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, picture_);
 }
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), backColour_(toQColor(colours::kBlack)), textColour_(toQColor(colours::kWhite)),
-      font_(gothicFont(layout::pointsToPixels(10)))
+PictureBox::PictureBox(QWidget* parent) :
+    QWidget(parent), backColour_(toQColor(colours::kBlack)), textColour_(toQColor(colours::kWhite)),
+    font_(gothicFont(layout::pointsToPixels(10)))
 {
     // Hard-edged letters: the name's shadow is a clean 3-pixel offset, and
     // the picture is the same wherever it is drawn.

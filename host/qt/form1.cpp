@@ -34,9 +34,9 @@ QLabel* makeScoreLabel(QWidget* parent, const layout::Rect& r, const QString& te
 
 void usePhysicalPixels() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
 
-Form1::Form1()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+Form1::Form1() :
+    QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
 {
     setWindowTitle(toQString(windowCaption()));
     setWindowIcon(QIcon(QPixmap::fromImage(toQImage(iconPicture()))));

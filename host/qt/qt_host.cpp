@@ -80,12 +80,12 @@ void QtHost::setTimerInterval(TimerId id, int milliseconds)
         t.start();
 }
 
-void QtHost::setTileText(int index, const std::string& text)
-{
-    window_.label(index).setText(toQString(text));
-}
+void QtHost::setTileText(int index, const std::string& text) { window_.label(index).setText(toQString(text)); }
 
-void QtHost::setTileColour(int index, TileColour colour) { window_.label(index).setBackground(toQColor(colours::tileRgb(colour))); }
+void QtHost::setTileColour(int index, TileColour colour)
+{
+    window_.label(index).setBackground(toQColor(colours::tileRgb(colour)));
+}
 
 void QtHost::setScoreText(const std::string& text) { window_.scoreValue().setText(toQString(text)); }
 
@@ -97,8 +97,7 @@ void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
 
 void QtHost::showMessage(const std::string& prompt, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt),
-                    QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::Ok, &window_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(QMessageBox::Ok);
     // Some styles put a tick on OK; the message shows words only.

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     char platformOption[] = "-platform";
     char platformName[] = "offscreen";
-    char *qtArgv[] = {argv[0], platformOption, platformName, nullptr};
+    char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
     int qtArgc = 3;
     QGuiApplication app(qtArgc, qtArgv);
     return RUN_ALL_TESTS();

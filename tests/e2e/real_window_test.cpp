@@ -34,7 +34,7 @@ constexpr QRgb kNameColour = 0xffffb5b7u, kShadowColour = 0xffff6464u, kWhite = 
 // Digits of the board, [column][row], 1-based.
 using Board = std::array<std::array<int, 6>, 5>;
 
-int countColour(const QImage &image, QRgb colour, const QRect &area)
+int countColour(const QImage& image, QRgb colour, const QRect& area)
 {
     int n = 0;
     const QRect r = area.intersected(image.rect());
@@ -46,7 +46,7 @@ int countColour(const QImage &image, QRgb colour, const QRect &area)
 
 // The background of every tile as a letter, one line per row:
 // K black, B blue, R red, ? anything else.
-std::string tileColours(const QImage &client)
+std::string tileColours(const QImage& client)
 {
     std::string s;
     for (int r = 1; r <= 5; ++r) {
@@ -70,7 +70,7 @@ std::string cursorAt(int column, int upperRow)
     return s;
 }
 
-std::string boardText(const Board &b)
+std::string boardText(const Board& b)
 {
     std::string s;
     for (int r = 1; r <= 5; ++r) {
@@ -81,13 +81,10 @@ std::string boardText(const Board &b)
     return s;
 }
 
-int rowSum(const Board &b, int row)
-{
-    return b[1][row] + b[2][row] + b[3][row] + b[4][row];
-}
+int rowSum(const Board& b, int row) { return b[1][row] + b[2][row] + b[3][row] + b[4][row]; }
 
 // The longest vertical line of the pole's grey in the pole's columns.
-int longestGreyRun(const QImage &client)
+int longestGreyRun(const QImage& client)
 {
     int longest = 0;
     for (int x = 138; x <= 142; ++x) {
@@ -102,7 +99,7 @@ int longestGreyRun(const QImage &client)
 
 // The topmost row of the pig: the sprite is the only thing drawn right of
 // the pole and left of the score labels.
-int pigTop(const QImage &client)
+int pigTop(const QImage& client)
 {
     for (int y = 0; y < kClientHeight; ++y)
         for (int x = 144; x <= 169; ++x)
@@ -135,7 +132,7 @@ struct Session {
 
     ~Session()
     {
-        game.reset();  // before its display goes
+        game.reset(); // before its display goes
         server.reset();
         if (!runtimeDir.empty())
             QDir(QString::fromStdString(runtimeDir)).removeRecursively();
@@ -174,8 +171,8 @@ protected:
         if ((!HasFailure() && !keepAll) || shots_.empty())
             return;
         QDir().mkpath(QStringLiteral(FAILED_SHOTS_DIR));
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        for (const auto &[name, image] : shots_) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        for (const auto& [name, image] : shots_) {
             const QString path = QStringLiteral("%1/%2-%3.png")
                                      .arg(QStringLiteral(FAILED_SHOTS_DIR), QString::fromStdString(info->name()),
                                           QString::fromStdString(name));
@@ -185,7 +182,7 @@ protected:
     }
 
     // Keeps a picture to save if the test fails.
-    QImage keep(const std::string &name, const QImage &image)
+    QImage keep(const std::string& name, const QImage& image)
     {
         shots_.emplace_back(name, image);
         return image;
@@ -193,8 +190,7 @@ protected:
 
     // Screenshots of the drawing area until the condition holds or time runs
     // out; the last one is kept either way.
-    QImage waitForClient(const std::string &name, const std::function<bool(const QImage &)> &ok,
-                         Millis timeout)
+    QImage waitForClient(const std::string& name, const std::function<bool(const QImage&)>& ok, Millis timeout)
     {
         const auto deadline = Clock::now() + timeout;
         QImage image;
@@ -209,23 +205,21 @@ protected:
 
     // Waits for the cursor at a place and checks that it stays there, so
     // that a key still on its way cannot go unnoticed.
-    void expectCursorSettlesAt(const std::string &name, int column, int upperRow)
+    void expectCursorSettlesAt(const std::string& name, int column, int upperRow)
     {
         const std::string want = cursorAt(column, upperRow);
-        QImage seen = waitForClient(name, [&](const QImage &i) { return tileColours(i) == want; }, 3000ms);
+        QImage seen = waitForClient(
+            name, [&](const QImage& i) { return tileColours(i) == want; }, 3000ms);
         std::this_thread::sleep_for(300ms);
         seen = keep(name + "-settled", session->grabClient());
-        EXPECT_EQ(tileColours(seen), want) << "cursor expected at column " << column << ", rows " << upperRow
-                                           << "-" << upperRow + 1;
+        EXPECT_EQ(tileColours(seen), want)
+            << "cursor expected at column " << column << ", rows " << upperRow << "-" << upperRow + 1;
     }
 
-    bool press(const std::vector<std::string> &keys)
-    {
-        return session->x->keys(keys);
-    }
+    bool press(const std::vector<std::string>& keys) { return session->x->keys(keys); }
 
     // Reads all 20 digits; any unclear tile fails the test with what was seen.
-    Board readBoard(const QImage &client)
+    Board readBoard(const QImage& client)
     {
         Board b{};
         for (int c = 1; c <= 4; ++c)
@@ -246,7 +240,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, QImage>> shots_;
-    double worstFit_ = 0, closestRival_ = 1e9;  // over the digits read
+    double worstFit_ = 0, closestRival_ = 1e9; // over the digits read
 };
 
 void RealWindow::SetUpTestSuite()
@@ -264,15 +258,15 @@ void RealWindow::SetUpTestSuite()
     s->runtimeDir = runtimeTemplate;
     try {
         s->server = std::make_unique<XServer>(s->outDir + "/xvfb.log");
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         setupError = e.what();
         return;
     }
     s->x = std::make_unique<XTools>(s->server->display());
     Environment env = s->x->environment();
     env.set("XDG_RUNTIME_DIR", s->runtimeDir);
-    s->game = std::make_unique<ChildProcess>(std::vector<std::string>{gamePath()}, env,
-                                             s->outDir + "/game-stderr.log");
+    s->game =
+        std::make_unique<ChildProcess>(std::vector<std::string>{gamePath()}, env, s->outDir + "/game-stderr.log");
 
     const auto deadline = Clock::now() + 15s;
     while (Clock::now() < deadline) {
@@ -303,7 +297,7 @@ void RealWindow::SetUpTestSuite()
 TEST_F(RealWindow, OpensCentredOnTheTitleScreenWithItsCaption)
 {
     EXPECT_EQ(session->x->windowName(session->window), kWindowName);
-    const QRect &g = session->client;
+    const QRect& g = session->client;
     EXPECT_EQ(g.size(), QSize(kClientWidth, kClientHeight));
     // With no window manager there is no frame: the drawing area itself is
     // centred, to the pixel (allowing one for rounding the odd width).
@@ -314,10 +308,10 @@ TEST_F(RealWindow, OpensCentredOnTheTitleScreenWithItsCaption)
     // wait for the name, then take the picture that the end of the game is
     // compared with.
     const QImage title = waitForClient(
-        "title", [](const QImage &i) { return countColour(i, kNameColour, i.rect()) > 150; }, 5000ms);
+        "title", [](const QImage& i) { return countColour(i, kNameColour, i.rect()) > 150; }, 5000ms);
     std::this_thread::sleep_for(300ms);
     session->firstTitle = keep("title-settled", session->grabClient());
-    const QImage &t = session->firstTitle;
+    const QImage& t = session->firstTitle;
     ASSERT_FALSE(t.isNull());
     EXPECT_EQ(t, title) << "the title screen changed by itself";
 
@@ -346,8 +340,7 @@ TEST_F(RealWindow, FirstKeyShowsTheBoardWithTheCursorUnmoved)
     const QImage board = keep("board-read", session->grabClient());
     EXPECT_EQ(countColour(board, kNameColour, board.rect()), 0) << "the title must be gone";
     session->board = readBoard(board);
-    std::cerr << "digits read: worst fit " << worstFit_ << ", nearest other digit " << closestRival_
-              << "\n"
+    std::cerr << "digits read: worst fit " << worstFit_ << ", nearest other digit " << closestRival_ << "\n"
               << boardText(session->board);
     // The pole: 5 pixels wide, centred on x 140, above the pig.
     for (int y = 24; y <= 100; y += 4) {
@@ -359,7 +352,7 @@ TEST_F(RealWindow, FirstKeyShowsTheBoardWithTheCursorUnmoved)
     EXPECT_GT(whiteInk(board, QRect(184, 32, 33, 17)).total(), 10.0f) << "the score";
     // The later steps need the cursor where it starts and every digit read.
     boardShown = tileColours(board) == cursorAt(3, 4) &&
-                 std::all_of(session->board.begin() + 1, session->board.end(), [](const auto &column) {
+                 std::all_of(session->board.begin() + 1, session->board.end(), [](const auto& column) {
                      return std::all_of(column.begin() + 1, column.end(), [](int d) { return d != 0; });
                  });
 }
@@ -369,13 +362,13 @@ TEST_F(RealWindow, ArrowsMoveTheCursorAndStopAtTheEdges)
     if (!boardShown)
         GTEST_SKIP() << "the board was not shown";
     struct Step {
-        const char *key;
+        const char* key;
         int times;
-        int column, upperRow;  // where the cursor ends
+        int column, upperRow; // where the cursor ends
     };
     // Each run presses once or twice more than there is room for.
     const Step steps[] = {{"Left", 3, 1, 4}, {"Up", 4, 1, 1}, {"Right", 5, 4, 1}, {"Down", 5, 4, 4}};
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.key) + " x" + std::to_string(s.times));
         ASSERT_TRUE(press(std::vector<std::string>(static_cast<size_t>(s.times), s.key)));
         expectCursorSettlesAt(std::string(s.key), s.column, s.upperRow);
@@ -404,7 +397,7 @@ TEST_F(RealWindow, ZSwapsTheTwoDigitsUnderTheCursor)
 {
     if (!boardShown)
         GTEST_SKIP() << "the board was not shown";
-    const Board &b = session->board;
+    const Board& b = session->board;
     // Where to swap: two different digits (so the swap shows) that make no
     // row add up to 10 (so nothing is cleared); the nearest such place to
     // the cursor at column 4, rows 4-5. Failing that, any two different digits.
@@ -443,7 +436,7 @@ TEST_F(RealWindow, ZSwapsTheTwoDigitsUnderTheCursor)
     ASSERT_TRUE(press({"z"}));
     const QImage swapped = waitForClient(
         "swapped",
-        [&](const QImage &i) {
+        [&](const QImage& i) {
             return session->digits.read(i, bestC, bestR).text.toInt() == want[bestC][bestR] &&
                    session->digits.read(i, bestC, bestR + 1).text.toInt() == want[bestC][bestR + 1];
         },
@@ -503,9 +496,8 @@ TEST_F(RealWindow, LeftAloneTheGameEndsWithAScoreMessage)
         std::this_thread::sleep_for(200ms);
     } while (Clock::now() < readBy);
     keep("message", dialog);
-    std::cerr << "message read as \"" << r.text.toStdString() << "\" (" << r.detail.toStdString()
-              << ", distance " << r.distance << "; next \"" << r.runnerUp.toStdString() << "\" at "
-              << r.runnerUpDistance << ")\n";
+    std::cerr << "message read as \"" << r.text.toStdString() << "\" (" << r.detail.toStdString() << ", distance "
+              << r.distance << "; next \"" << r.runnerUp.toStdString() << "\" at " << r.runnerUpDistance << ")\n";
     EXPECT_EQ(r.text, want) << "read as " << r.text.toStdString() << " (" << r.detail.toStdString()
                             << ", distance " << r.distance << ")";
     EXPECT_TRUE(r.clear()) << "best " << r.distance << ", runner-up " << r.runnerUp.toStdString() << " at "
@@ -521,8 +513,9 @@ TEST_F(RealWindow, EnterDismissesTheMessageAndTheSameTitleReturns)
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_TRUE(session->x->focus(boxes.front()));
     ASSERT_TRUE(press({"Return"}));
-    const QImage &first = session->firstTitle;
-    const QImage back = waitForClient("title-again", [&](const QImage &i) { return i == first; }, 3000ms);
+    const QImage& first = session->firstTitle;
+    const QImage back = waitForClient(
+        "title-again", [&](const QImage& i) { return i == first; }, 3000ms);
     EXPECT_TRUE(session->x->findVisible("^GAME OVER$").empty()) << "the message is still open";
     int differing = 0;
     for (int y = 0; y < back.height() && back.size() == first.size(); ++y)
@@ -565,4 +558,4 @@ TEST(WithoutADisplay, TheGameSaysSoInOneLineAndExitsWithStatusOne)
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
-}  // namespace
+} // namespace

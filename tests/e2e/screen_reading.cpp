@@ -12,12 +12,9 @@
 
 namespace rw {
 
-QRect tileRect(int column, int row)
-{
-    return QRect(8 + 32 * (column - 1), 16 + 32 * (row - 1), 33, 33);
-}
+QRect tileRect(int column, int row) { return QRect(8 + 32 * (column - 1), 16 + 32 * (row - 1), 33, 33); }
 
-QRgb dominantColour(const QImage &image, const QRect &area)
+QRgb dominantColour(const QImage& image, const QRect& area)
 {
     std::map<QRgb, int> counts;
     const QRect r = area.intersected(image.rect());
@@ -26,7 +23,7 @@ QRgb dominantColour(const QImage &image, const QRect &area)
             ++counts[image.pixel(x, y) | 0xff000000u];
     QRgb best = 0;
     int bestCount = -1;
-    for (const auto &[colour, count] : counts)
+    for (const auto& [colour, count] : counts)
         if (count > bestCount) {
             best = colour;
             bestCount = count;
@@ -34,7 +31,7 @@ QRgb dominantColour(const QImage &image, const QRect &area)
     return best;
 }
 
-QRgb tileBackground(const QImage &client, int column, int row)
+QRgb tileBackground(const QImage& client, int column, int row)
 {
     return dominantColour(client, DigitReader::innerArea(column, row));
 }
@@ -61,7 +58,7 @@ QRect InkMap::inkBounds(float threshold) const
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-InkMap InkMap::cropped(const QRect &r) const
+InkMap InkMap::cropped(const QRect& r) const
 {
     InkMap out;
     out.width = r.width();
@@ -111,8 +108,7 @@ std::string InkMap::art() const
 
 namespace {
 
-template <typename InkOf>
-InkMap inkOf(const QImage &image, const QRect &area, InkOf f)
+template <typename InkOf> InkMap inkOf(const QImage& image, const QRect& area, InkOf f)
 {
     InkMap m;
     m.width = area.width();
@@ -127,28 +123,23 @@ InkMap inkOf(const QImage &image, const QRect &area, InkOf f)
     return m;
 }
 
-float luma(QRgb c)
+float luma(QRgb c) { return (0.299f * qRed(c) + 0.587f * qGreen(c) + 0.114f * qBlue(c)) / 255.0f; }
+
+} // namespace
+
+InkMap whiteInk(const QImage& image, const QRect& area)
 {
-    return (0.299f * qRed(c) + 0.587f * qGreen(c) + 0.114f * qBlue(c)) / 255.0f;
+    return inkOf(image, area, [](QRgb c) { return std::min({qRed(c), qGreen(c), qBlue(c)}) / 255.0f; });
 }
 
-}  // namespace
-
-InkMap whiteInk(const QImage &image, const QRect &area)
-{
-    return inkOf(image, area, [](QRgb c) {
-        return std::min({qRed(c), qGreen(c), qBlue(c)}) / 255.0f;
-    });
-}
-
-InkMap contrastInk(const QImage &image, const QRect &area, QRgb background)
+InkMap contrastInk(const QImage& image, const QRect& area, QRgb background)
 {
     const float bg = luma(background);
     const float range = std::max(bg, 1.0f - bg);
     return inkOf(image, area, [bg, range](QRgb c) { return std::abs(luma(c) - bg) / range; });
 }
 
-double shapeDistance(const InkMap &observedSharp, const InkMap &referenceSharp)
+double shapeDistance(const InkMap& observedSharp, const InkMap& referenceSharp)
 {
     if (referenceSharp.width > observedSharp.width || referenceSharp.height > observedSharp.height)
         return std::numeric_limits<double>::infinity();
@@ -177,11 +168,11 @@ double shapeDistance(const InkMap &observedSharp, const InkMap &referenceSharp)
 
 namespace {
 
-Reading rank(const std::vector<std::pair<QString, double>> &scored, const QString &detail)
+Reading rank(const std::vector<std::pair<QString, double>>& scored, const QString& detail)
 {
     Reading r;
     r.distance = r.runnerUpDistance = std::numeric_limits<double>::infinity();
-    for (const auto &[text, d] : scored) {
+    for (const auto& [text, d] : scored) {
         if (d < r.distance) {
             r.runnerUp = r.text;
             r.runnerUpDistance = r.distance;
@@ -213,9 +204,9 @@ InkMap renderedDigit(int digit, QFont::HintingPreference hinting, qreal shift)
     return m.cropped(m.inkBounds(0.0f));
 }
 
-}  // namespace
+} // namespace
 
-InkMap renderedText(const QString &text, const QString &face, int pixelSize)
+InkMap renderedText(const QString& text, const QString& face, int pixelSize)
 {
     QFont font(face);
     font.setPixelSize(pixelSize);
@@ -251,13 +242,13 @@ QRect DigitReader::innerArea(int column, int row)
     return tileRect(column, row).adjusted(2, 2, -2, -2);
 }
 
-Reading DigitReader::read(const QImage &client, int column, int row) const
+Reading DigitReader::read(const QImage& client, int column, int row) const
 {
     const InkMap seen = whiteInk(client, innerArea(column, row));
     std::vector<std::pair<QString, double>> scored;
     for (int d = 1; d <= 4; ++d) {
         double best = std::numeric_limits<double>::infinity();
-        for (const auto &[digit, ref] : refs_)
+        for (const auto& [digit, ref] : refs_)
             if (digit == d)
                 best = std::min(best, shapeDistance(seen, ref));
         scored.emplace_back(QString::number(d), best);
@@ -267,7 +258,7 @@ Reading DigitReader::read(const QImage &client, int column, int row) const
 
 LineReader::LineReader(QStringList faces) : faces_(std::move(faces)) {}
 
-QRect LineReader::firstLine(const QImage &dialog, QRgb background)
+QRect LineReader::firstLine(const QImage& dialog, QRgb background)
 {
     // Keep off the dialog's outermost pixels, where a frame may be drawn.
     const QRect inner = dialog.rect().adjusted(3, 3, -3, -3);
@@ -291,7 +282,7 @@ QRect LineReader::firstLine(const QImage &dialog, QRgb background)
     return band.translated(inner.left(), inner.top() + top);
 }
 
-Reading LineReader::read(const QImage &dialog, const QStringList &candidates) const
+Reading LineReader::read(const QImage& dialog, const QStringList& candidates) const
 {
     const QRgb background = dominantColour(dialog, dialog.rect());
     const QRect line = firstLine(dialog, background);
@@ -303,10 +294,10 @@ Reading LineReader::read(const QImage &dialog, const QStringList &candidates) co
 
     Reading best;
     best.distance = std::numeric_limits<double>::infinity();
-    for (const QString &face : faces_)
+    for (const QString& face : faces_)
         for (int size = 8; size <= 24; ++size) {
             std::vector<std::pair<QString, double>> scored;
-            for (const QString &text : candidates)
+            for (const QString& text : candidates)
                 scored.emplace_back(text, shapeDistance(seen, renderedText(text, face, size)));
             const Reading r = rank(scored, QStringLiteral("%1 %2 px").arg(face).arg(size));
             if (r.distance < best.distance)
@@ -315,4 +306,4 @@ Reading LineReader::read(const QImage &dialog, const QStringList &candidates) co
     return best;
 }
 
-}  // namespace rw
+} // namespace rw

@@ -19,12 +19,12 @@ struct TileLook {
     // display that rasterises a little differently.
     int pixelSize;
     QFont::HintingPreference hinting;
-    int dx, dy;  // where the digit sits relative to the tile's centre
+    int dx, dy; // where the digit sits relative to the tile's centre
 };
 
 // A window's drawing area with one tile drawn the way the game's tiles look:
 // a grey border line and a white digit centred horizontally.
-QImage clientWithTile(int column, int row, const QString &text, const TileLook &look)
+QImage clientWithTile(int column, int row, const QString& text, const TileLook& look)
 {
     QImage client(kClientWidth, kClientHeight, QImage::Format_RGB32);
     client.fill(Qt::black);
@@ -42,7 +42,7 @@ QImage clientWithTile(int column, int row, const QString &text, const TileLook &
     return client;
 }
 
-QImage dialogWith(const QString &text, const QString &face, int pixelSize)
+QImage dialogWith(const QString& text, const QString& face, int pixelSize)
 {
     QImage dialog(180, 90, QImage::Format_RGB32);
     dialog.fill(QColor(239, 239, 239));
@@ -68,28 +68,30 @@ const QStringList kScoreLines = [] {
     return lines;
 }();
 
-}  // namespace
+} // namespace
 
 TEST(DigitReader, ReadsEveryDigitOnEveryTileColourWhereverAndHoweverItIsDrawn)
 {
     const DigitReader reader;
     const QColor backgrounds[] = {Qt::black, QColor(0, 0, 255), QColor(255, 0, 0)};
-    const TileLook looks[] = {{Qt::black, 27, QFont::PreferDefaultHinting, 0, 0},
-                              {Qt::black, 27, QFont::PreferDefaultHinting, 0, -3},
-                              {Qt::black, 27, QFont::PreferDefaultHinting, 1, 3},
-                              {Qt::black, 27, QFont::PreferFullHinting, 0, 2},
-                              {Qt::black, 27, QFont::PreferNoHinting, -1, -2},
-                              {Qt::black, 26, QFont::PreferDefaultHinting, 0, 1},
-                              {Qt::black, 28, QFont::PreferDefaultHinting, 1, -1}};
-    for (const QColor &bg : backgrounds)
+    const TileLook looks[] = {
+        {Qt::black, 27, QFont::PreferDefaultHinting, 0, 0}, {Qt::black, 27, QFont::PreferDefaultHinting, 0, -3},
+        {Qt::black, 27, QFont::PreferDefaultHinting, 1, 3}, {Qt::black, 27, QFont::PreferFullHinting, 0, 2},
+        {Qt::black, 27, QFont::PreferNoHinting, -1, -2},    {Qt::black, 26, QFont::PreferDefaultHinting, 0, 1},
+        {Qt::black, 28, QFont::PreferDefaultHinting, 1, -1}};
+    for (const QColor& bg : backgrounds)
         for (TileLook look : looks)
             for (int digit = 1; digit <= 4; ++digit) {
                 look.background = bg;
                 const QImage client = clientWithTile(3, 2, QString::number(digit), look);
                 const Reading r = reader.read(client, 3, 2);
                 SCOPED_TRACE(QStringLiteral("digit %1 on %2, %3 px, hinting %4, offset %5,%6")
-                                 .arg(digit).arg(bg.name()).arg(look.pixelSize).arg(look.hinting)
-                                 .arg(look.dx).arg(look.dy)
+                                 .arg(digit)
+                                 .arg(bg.name())
+                                 .arg(look.pixelSize)
+                                 .arg(look.hinting)
+                                 .arg(look.dx)
+                                 .arg(look.dy)
                                  .toStdString());
                 EXPECT_EQ(r.text.toStdString(), std::to_string(digit));
                 EXPECT_TRUE(r.clear()) << "distance " << r.distance << ", runner-up " << r.runnerUp.toStdString()
@@ -101,12 +103,13 @@ TEST(DigitReader, ReadsEveryDigitOnEveryTileColourWhereverAndHoweverItIsDrawn)
 TEST(DigitReader, GivesNoClearReadingOfATileWithoutOneOfItsDigits)
 {
     const DigitReader reader;
-    for (const QString &text : {QString(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("8"),
-                                QStringLiteral("44")}) {
-        const QImage client = clientWithTile(1, 5, text, {QColor(0, 0, 255), 27, QFont::PreferDefaultHinting, 0, 0});
+    for (const QString& text :
+         {QString(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("44")}) {
+        const QImage client =
+            clientWithTile(1, 5, text, {QColor(0, 0, 255), 27, QFont::PreferDefaultHinting, 0, 0});
         const Reading r = reader.read(client, 1, 5);
-        EXPECT_FALSE(r.clear()) << "\"" << text.toStdString() << "\" read as " << r.text.toStdString()
-                                << " at " << r.distance << ", runner-up at " << r.runnerUpDistance;
+        EXPECT_FALSE(r.clear()) << "\"" << text.toStdString() << "\" read as " << r.text.toStdString() << " at "
+                                << r.distance << ", runner-up at " << r.runnerUpDistance;
     }
 }
 
@@ -133,7 +136,7 @@ TEST(DigitReader, ReadsTheTileAskedForAndNotItsNeighbours)
 TEST(TileBackground, IsTheFillColourWhateverTheDigit)
 {
     for (const QColor bg : {QColor(Qt::black), QColor(0, 0, 255), QColor(255, 0, 0)})
-        for (const QString &digit : {QStringLiteral("1"), QStringLiteral("4")}) {
+        for (const QString& digit : {QStringLiteral("1"), QStringLiteral("4")}) {
             const QImage client = clientWithTile(4, 1, digit, {bg, 27, QFont::PreferDefaultHinting, 0, 0});
             EXPECT_EQ(QColor(tileBackground(client, 4, 1)), bg) << digit.toStdString();
             EXPECT_EQ(QColor(tileBackground(client, 3, 1)), QColor(Qt::black)) << "the neighbour";
@@ -148,14 +151,14 @@ TEST(LineReader, ReadsTheScoreLineInAFaceAndSizeItWasNotTold)
         int size;
     };
     const Case cases[] = {
-        {"SCORE 0", "DejaVu Sans", 12}, {"SCORE 8", "DejaVu Sans", 13}, {"SCORE 3", "DejaVu Sans", 11},
-        {"SCORE 0", "IPAPGothic", 14},  {"SCORE 6", "IPAPGothic", 12},  {"SCORE0", "DejaVu Sans", 12},
+        {"SCORE 0", "DejaVu Sans", 12},  {"SCORE 8", "DejaVu Sans", 13}, {"SCORE 3", "DejaVu Sans", 11},
+        {"SCORE 0", "IPAPGothic", 14},   {"SCORE 6", "IPAPGothic", 12},  {"SCORE0", "DejaVu Sans", 12},
         {"SCORE  0", "DejaVu Sans", 12}, {"SCORE 10", "IPAPGothic", 13},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Reading r = reader.read(dialogWith(c.text, c.face, c.size), kScoreLines);
-        EXPECT_EQ(r.text, c.text) << c.face.toStdString() << " " << c.size << ": read "
-                                  << r.text.toStdString() << " (" << r.detail.toStdString() << ")";
+        EXPECT_EQ(r.text, c.text) << c.face.toStdString() << " " << c.size << ": read " << r.text.toStdString()
+                                  << " (" << r.detail.toStdString() << ")";
         EXPECT_TRUE(r.clear()) << c.text.toStdString() << ": " << r.distance << ", runner-up "
                                << r.runnerUp.toStdString() << " at " << r.runnerUpDistance;
     }

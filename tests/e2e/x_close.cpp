@@ -6,9 +6,9 @@
 
 namespace rw {
 
-bool requestClose(const std::string &display, unsigned long window)
+bool requestClose(const std::string& display, unsigned long window)
 {
-    Display *d = XOpenDisplay(display.c_str());
+    Display* d = XOpenDisplay(display.c_str());
     if (d == nullptr)
         return false;
     XEvent event{};
@@ -24,4 +24,4 @@ bool requestClose(const std::string &display, unsigned long window)
     return sent != 0;
 }
 
-}  // namespace rw
+} // namespace rw

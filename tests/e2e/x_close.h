@@ -8,6 +8,6 @@
 namespace rw {
 
 // True once the request was delivered to the X server.
-bool requestClose(const std::string &display, unsigned long window);
+bool requestClose(const std::string& display, unsigned long window);
 
-}  // namespace rw
+} // namespace rw

@@ -15,14 +15,14 @@
 #include <stdexcept>
 #include <thread>
 
-extern char **environ;
+extern char** environ;
 
 namespace rw {
 
 Environment Environment::inherited()
 {
     Environment env;
-    for (char **e = environ; *e != nullptr; ++e) {
+    for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
         const auto eq = entry.find('=');
         if (eq != std::string::npos)
@@ -34,7 +34,7 @@ Environment Environment::inherited()
 std::vector<std::string> Environment::entries() const
 {
     std::vector<std::string> out;
-    for (const auto &[name, value] : vars_)
+    for (const auto& [name, value] : vars_)
         out.push_back(name + "=" + value);
     return out;
 }
@@ -42,19 +42,18 @@ std::vector<std::string> Environment::entries() const
 namespace {
 
 struct CStrings {
-    explicit CStrings(const std::vector<std::string> &strings)
+    explicit CStrings(const std::vector<std::string>& strings)
     {
-        for (const auto &s : strings)
-            ptrs.push_back(const_cast<char *>(s.c_str()));
+        for (const auto& s : strings)
+            ptrs.push_back(const_cast<char*>(s.c_str()));
         ptrs.push_back(nullptr);
     }
-    std::vector<char *> ptrs;
+    std::vector<char*> ptrs;
 };
 
 // In the child, between fork and exec: own process group, die with the
 // parent, and the given descriptors on 0, 1, 2. Only async-signal-safe calls.
-[[noreturn]] void execChild(const CStrings &argv, const CStrings &envp, int in, int out, int err,
-                            int keep)
+[[noreturn]] void execChild(const CStrings& argv, const CStrings& envp, int in, int out, int err, int keep)
 {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -68,10 +67,7 @@ struct CStrings {
     _exit(127);
 }
 
-int decodeStatus(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int decodeStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 void killGroup(int pid)
 {
@@ -81,10 +77,9 @@ void killGroup(int pid)
     }
 }
 
-}  // namespace
+} // namespace
 
-CommandResult runCommand(const std::vector<std::string> &argv, const Environment &env,
-                         Millis timeout)
+CommandResult runCommand(const std::vector<std::string>& argv, const Environment& env, Millis timeout)
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -106,7 +101,7 @@ CommandResult runCommand(const std::vector<std::string> &argv, const Environment
     CommandResult result;
     const auto deadline = Clock::now() + timeout;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string *sinks[2] = {&result.out, &result.err};
+    std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
@@ -130,7 +125,7 @@ CommandResult runCommand(const std::vector<std::string> &argv, const Environment
             }
         }
     }
-    for (auto &fd : fds)
+    for (auto& fd : fds)
         if (fd.fd >= 0)
             close(fd.fd);
     if (result.timedOut)
@@ -151,8 +146,8 @@ CommandResult runCommand(const std::vector<std::string> &argv, const Environment
     return result;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string> &argv, const Environment &env,
-                           const std::string &stderrPath, int extraFd)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env,
+                           const std::string& stderrPath, int extraFd)
 {
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
     const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -164,7 +159,7 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv, const Environme
     pid_ = fork();
     if (pid_ == 0) {
         if (extraFd >= 0)
-            fcntl(extraFd, F_SETFD, 0);  // keep it across exec
+            fcntl(extraFd, F_SETFD, 0); // keep it across exec
         execChild(cargv, cenv, devNull, devNull, err, extraFd);
     }
     close(devNull);
@@ -173,10 +168,7 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv, const Environme
         throw std::runtime_error("fork failed");
 }
 
-ChildProcess::~ChildProcess()
-{
-    stop();
-}
+ChildProcess::~ChildProcess() { stop(); }
 
 std::optional<int> ChildProcess::waitForExit(Millis timeout)
 {
@@ -206,10 +198,10 @@ void ChildProcess::stop()
         killGroup(pid_);
         waitForExit(Millis(3000));
     }
-    killGroup(pid_);  // anything left in the group
+    killGroup(pid_); // anything left in the group
 }
 
-XServer::XServer(const std::string &logPath)
+XServer::XServer(const std::string& logPath)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -217,8 +209,8 @@ XServer::XServer(const std::string &logPath)
     // -displayfd: the server picks a free display itself and writes its number
     // to the pipe only once it accepts connections, so there is nothing to
     // guess and no race with other servers on the machine.
-    process_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                              "0", "1024x768x24", "-nolisten", "tcp"},
+    process_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                              "1024x768x24", "-nolisten", "tcp"},
                      Environment::inherited(), logPath, fds[1]);
     close(fds[1]);
 
@@ -252,14 +244,14 @@ Environment XTools::environment() const
     return env;
 }
 
-CommandResult XTools::xdotool(const std::vector<std::string> &args) const
+CommandResult XTools::xdotool(const std::vector<std::string>& args) const
 {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runCommand(argv, environment(), Millis(5000));
 }
 
-std::vector<std::string> XTools::findVisible(const std::string &namePattern) const
+std::vector<std::string> XTools::findVisible(const std::string& namePattern) const
 {
     // Exit status 1 only means "no match"; the list is what counts.
     const auto r = xdotool({"search", "--onlyvisible", "--name", namePattern});
@@ -271,7 +263,7 @@ std::vector<std::string> XTools::findVisible(const std::string &namePattern) con
     return ids;
 }
 
-std::string XTools::windowName(const std::string &window) const
+std::string XTools::windowName(const std::string& window) const
 {
     auto out = xdotool({"getwindowname", window}).out;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
@@ -279,7 +271,7 @@ std::string XTools::windowName(const std::string &window) const
     return out;
 }
 
-std::optional<QRect> XTools::geometry(const std::string &window) const
+std::optional<QRect> XTools::geometry(const std::string& window) const
 {
     const auto r = xdotool({"getwindowgeometry", "--shell", window});
     if (!r.ok())
@@ -296,12 +288,9 @@ std::optional<QRect> XTools::geometry(const std::string &window) const
     return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
 }
 
-bool XTools::focus(const std::string &window) const
-{
-    return xdotool({"windowfocus", "--sync", window}).ok();
-}
+bool XTools::focus(const std::string& window) const { return xdotool({"windowfocus", "--sync", window}).ok(); }
 
-bool XTools::keys(const std::vector<std::string> &keyNames) const
+bool XTools::keys(const std::vector<std::string>& keyNames) const
 {
     // A short gap between presses: each one a separate event, as a player
     // would type them.
@@ -312,8 +301,8 @@ bool XTools::keys(const std::vector<std::string> &keyNames) const
 
 QImage XTools::screenshot() const
 {
-    const auto r = runCommand({"import", "-display", display_, "-window", "root", "png:-"},
-                              environment(), Millis(10000));
+    const auto r =
+        runCommand({"import", "-display", display_, "-window", "root", "png:-"}, environment(), Millis(10000));
     if (!r.ok())
         return {};
     QImage image;
@@ -321,4 +310,4 @@ QImage XTools::screenshot() const
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace rw
+} // namespace rw

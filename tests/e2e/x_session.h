@@ -21,8 +21,8 @@ using Millis = std::chrono::milliseconds;
 class Environment {
 public:
     static Environment inherited();
-    void set(const std::string &name, const std::string &value) { vars_[name] = value; }
-    void unset(const std::string &name) { vars_.erase(name); }
+    void set(const std::string& name, const std::string& value) { vars_[name] = value; }
+    void unset(const std::string& name) { vars_.erase(name); }
     std::vector<std::string> entries() const;
 
 private:
@@ -31,7 +31,7 @@ private:
 
 struct CommandResult {
     bool timedOut = false;
-    int exitStatus = -1;  // the exit code, or -1 when killed by a signal
+    int exitStatus = -1; // the exit code, or -1 when killed by a signal
     std::string out;
     std::string err;
     bool ok() const { return !timedOut && exitStatus == 0; }
@@ -39,8 +39,7 @@ struct CommandResult {
 
 // Runs argv to completion (or kills it after the timeout) and collects its
 // output.
-CommandResult runCommand(const std::vector<std::string> &argv, const Environment &env,
-                         Millis timeout);
+CommandResult runCommand(const std::vector<std::string>& argv, const Environment& env, Millis timeout);
 
 // A long-lived child in its own process group. It is told to die with the
 // test process (so a crashing test leaves no Xvfb or game behind), and the
@@ -48,11 +47,11 @@ CommandResult runCommand(const std::vector<std::string> &argv, const Environment
 class ChildProcess {
 public:
     // extraFd, when >= 0, stays open in the child under the same number.
-    ChildProcess(const std::vector<std::string> &argv, const Environment &env,
-                 const std::string &stderrPath, int extraFd = -1);
+    ChildProcess(const std::vector<std::string>& argv, const Environment& env, const std::string& stderrPath,
+                 int extraFd = -1);
     ~ChildProcess();
-    ChildProcess(const ChildProcess &) = delete;
-    ChildProcess &operator=(const ChildProcess &) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     int pid() const { return pid_; }
     // The exit status once the child has ended within the timeout; -1 for
@@ -69,8 +68,8 @@ private:
 // accept connections once the constructor returns.
 class XServer {
 public:
-    explicit XServer(const std::string &logPath);
-    const std::string &display() const { return display_; }
+    explicit XServer(const std::string& logPath);
+    const std::string& display() const { return display_; }
 
 private:
     std::string display_;
@@ -82,24 +81,24 @@ class XTools {
 public:
     explicit XTools(std::string display);
 
-    const std::string &display() const { return display_; }
+    const std::string& display() const { return display_; }
     Environment environment() const;
 
     // Visible windows whose name matches the (POSIX extended) pattern.
-    std::vector<std::string> findVisible(const std::string &namePattern) const;
-    std::string windowName(const std::string &window) const;
+    std::vector<std::string> findVisible(const std::string& namePattern) const;
+    std::string windowName(const std::string& window) const;
     // Position on the screen and size of the window's drawing area; with no
     // window manager a top-level window is its drawing area.
-    std::optional<QRect> geometry(const std::string &window) const;
-    bool focus(const std::string &window) const;
+    std::optional<QRect> geometry(const std::string& window) const;
+    bool focus(const std::string& window) const;
     // Real key events through the XTest extension, to the focused window.
-    bool keys(const std::vector<std::string> &keyNames) const;
+    bool keys(const std::vector<std::string>& keyNames) const;
     // The whole screen, as it is displayed; a null image if the grab failed.
     QImage screenshot() const;
 
 private:
-    CommandResult xdotool(const std::vector<std::string> &args) const;
+    CommandResult xdotool(const std::vector<std::string>& args) const;
     std::string display_;
 };
 
-}  // namespace rw
+} // namespace rw

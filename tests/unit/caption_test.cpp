@@ -7,10 +7,7 @@
 namespace snoutsum {
 namespace {
 
-TEST(Caption, IsTheNameAnIdeographicSpaceAndTheVersion)
-{
-    EXPECT_EQ(windowCaption(), "Snoutsum\u3000ver1.00");
-}
+TEST(Caption, IsTheNameAnIdeographicSpaceAndTheVersion) { EXPECT_EQ(windowCaption(), "Snoutsum\u3000ver1.00"); }
 
 TEST(Caption, VersionLineIsTheNameASpaceAndTheVersion) { EXPECT_EQ(versionLine(), "Snoutsum 1.00"); }
 

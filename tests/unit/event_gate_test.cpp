@@ -66,22 +66,21 @@ TEST_P(Delivery, LetsThroughOnlyWhatTheGateTheTimersAndTheMessageAllow)
     EXPECT_EQ(sink.events, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EventGate, Delivery,
-    ::testing::Values(
-        // The title phase: keys only.
-        DeliveryCase{{"TitlePhase", true, false, false, false}, true, false, false},
-        // Climbing: keys and climb ticks.
-        DeliveryCase{{"Climbing", true, true, false, false}, true, true, false},
-        // Sliding: the gate is shut, only slide ticks.
-        DeliveryCase{{"Sliding", false, false, true, false}, false, false, true},
-        // The game-over message: Timer1 still runs, yet neither its ticks nor
-        // keys get through, even were the gate open.
-        DeliveryCase{{"MessageOpen", false, true, false, true}, false, false, false},
-        DeliveryCase{{"MessageOpenGateOpen", true, true, true, true}, false, false, false},
-        // A stopped timer's late tick (a timer message already queued) is dropped.
-        DeliveryCase{{"BothTimersStopped", true, false, false, false}, true, false, false}),
-    [](const ::testing::TestParamInfo<DeliveryCase>& info) { return info.param.state.name; });
+INSTANTIATE_TEST_SUITE_P(EventGate, Delivery,
+                         ::testing::Values(
+                             // The title phase: keys only.
+                             DeliveryCase{{"TitlePhase", true, false, false, false}, true, false, false},
+                             // Climbing: keys and climb ticks.
+                             DeliveryCase{{"Climbing", true, true, false, false}, true, true, false},
+                             // Sliding: the gate is shut, only slide ticks.
+                             DeliveryCase{{"Sliding", false, false, true, false}, false, false, true},
+                             // The game-over message: Timer1 still runs, yet neither its ticks nor
+                             // keys get through, even were the gate open.
+                             DeliveryCase{{"MessageOpen", false, true, false, true}, false, false, false},
+                             DeliveryCase{{"MessageOpenGateOpen", true, true, true, true}, false, false, false},
+                             // A stopped timer's late tick (a timer message already queued) is dropped.
+                             DeliveryCase{{"BothTimersStopped", true, false, false, false}, true, false, false}),
+                         [](const ::testing::TestParamInfo<DeliveryCase>& info) { return info.param.state.name; });
 
 TEST(EventGate, StartsWithTheKeyGateOpenBothTimersStoppedAndNoMessage)
 {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "host/clock_random.h"
-#include "rules/game.h"
 #include "host/event_gate.h"
 #include "host/host_services.h"
+#include "rules/game.h"
 
 namespace snoutsum::test {
 

@@ -34,7 +34,7 @@ struct Point {
 };
 
 constexpr int kSide = 32;
-constexpr int kPoleColumns = 3;  // the pole runs down columns 0 to 2
+constexpr int kPoleColumns = 3; // the pole runs down columns 0 to 2
 
 // The sprite's palette.
 constexpr Colour kBlack{0, 0, 0};
@@ -60,26 +60,35 @@ const std::set<Colour> kSixteen = {
 struct Look {
     std::string name;
     std::function<const snoutsum::Picture&()> make;
-    Colour pole;                   // the pole segments
-    Colour flesh;                  // head and body
-    Colour snout;                  // the snout (and, in the sprite, the ear tips)
+    Colour pole;                 // the pole segments
+    Colour flesh;                // head and body
+    Colour snout;                // the snout (and, in the sprite, the ear tips)
     bool earTips;                // the head's upper corners are in the snout colour
-    std::optional<Colour> shade;   // shading at the lower right of the body
-    std::set<Colour> palette;      // exactly the colours used
+    std::optional<Colour> shade; // shading at the lower right of the body
+    std::set<Colour> palette;    // exactly the colours used
 };
 
 // gtest prints a failing case's parameter: its name is enough.
-void PrintTo(const Look& look, std::ostream* out)
-{
-    *out << look.name;
-}
+void PrintTo(const Look& look, std::ostream* out) { *out << look.name; }
 
 const std::vector<Look>& looks()
 {
     static const std::vector<Look> all = {
-        {"Sprite", snoutsum::hogPicture, kPoleGrey, kPink, kPalePink, true, kDarkPink,
+        {"Sprite",
+         snoutsum::hogPicture,
+         kPoleGrey,
+         kPink,
+         kPalePink,
+         true,
+         kDarkPink,
          {kBlack, kPoleGrey, kDarkPink, kPink, kPalePink, kYellow}},
-        {"Icon", snoutsum::iconPicture, kGrey, kOlive, kWhite, false, std::nullopt,
+        {"Icon",
+         snoutsum::iconPicture,
+         kGrey,
+         kOlive,
+         kWhite,
+         false,
+         std::nullopt,
          {kBlack, kGrey, kOlive, kWhite, kYellow}},
     };
     return all;
@@ -98,23 +107,14 @@ struct Region {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    bool contains(Point p) const
-    {
-        return std::find(points.begin(), points.end(), p) != points.end();
-    }
+    bool contains(Point p) const { return std::find(points.begin(), points.end(), p) != points.end(); }
     int size() const { return static_cast<int>(points.size()); }
     int width() const { return maxX - minX + 1; }
     int height() const { return maxY - minY + 1; }
-    bool touchesBorder() const
-    {
-        return minX == 0 || minY == 0 || maxX == kSide - 1 || maxY == kSide - 1;
-    }
+    bool touchesBorder() const { return minX == 0 || minY == 0 || maxX == kSide - 1 || maxY == kSide - 1; }
 };
 
-bool inside(Point p)
-{
-    return p.x >= 0 && p.y >= 0 && p.x < kSide && p.y < kSide;
-}
+bool inside(Point p) { return p.x >= 0 && p.y >= 0 && p.x < kSide && p.y < kSide; }
 
 const Point kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
@@ -234,8 +234,7 @@ protected:
     Pig pig() const
     {
         Pig parts;
-        const std::vector<Region> pieces =
-            picture->regions([this](Colour c) { return isPig(c); });
+        const std::vector<Region> pieces = picture->regions([this](Colour c) { return isPig(c); });
         EXPECT_EQ(pieces.size(), 2u) << "the pig should be two pieces, head and body";
         if (pieces.size() >= 2) {
             parts.head = pieces.front();
@@ -248,10 +247,7 @@ protected:
     std::optional<Picture> picture;
 };
 
-std::string lookName(const ::testing::TestParamInfo<Look>& info)
-{
-    return info.param.name;
-}
+std::string lookName(const ::testing::TestParamInfo<Look>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest, ::testing::ValuesIn(looks()), lookName);
 
@@ -265,10 +261,7 @@ TEST_P(PictureTest, Is32By32)
 // none; decoding the text source afresh shows it still does.
 TEST_P(PictureTest, HasNoTransparentPixel) { EXPECT_NO_THROW(GetParam().make()); }
 
-TEST_P(PictureTest, UsesExactlyItsPalette)
-{
-    EXPECT_EQ(picture->colours(), GetParam().palette);
-}
+TEST_P(PictureTest, UsesExactlyItsPalette) { EXPECT_EQ(picture->colours(), GetParam().palette); }
 
 TEST_P(PictureTest, PoleIsThreeColumnsWideAtTheLeftEdgeOnly)
 {
@@ -342,25 +335,19 @@ TEST_P(PictureTest, PoleShowsInFourShortSegments)
     ASSERT_EQ(runs.size(), 4u);
 
     const SegmentCase cases[] = {
-        {"at the top",
-         [](auto run, const Pig& p) { return run.first == 0 && run.second < p.head.minY; }},
+        {"at the top", [](auto run, const Pig& p) { return run.first == 0 && run.second < p.head.minY; }},
         {"between head and body",
-         [](auto run, const Pig& p) {
-             return run.first > p.head.maxY && run.second < p.body.minY + 2;
-         }},
+         [](auto run, const Pig& p) { return run.first > p.head.maxY && run.second < p.body.minY + 2; }},
         {"between the two hooves",
          [](auto run, const Pig& p) {
              return run.first == p.hooves[0].maxY + 1 && run.second == p.hooves[1].minY - 1;
          }},
         {"in the bottom row",
-         [](auto run, const Pig& p) {
-             return run.first > p.hooves[1].maxY && run.second == kSide - 1;
-         }},
+         [](auto run, const Pig& p) { return run.first > p.hooves[1].maxY && run.second == kSide - 1; }},
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_TRUE(cases[i].fits(runs[i], parts))
-            << "pole segment " << cases[i].where << " is rows " << runs[i].first << " to "
-            << runs[i].second;
+            << "pole segment " << cases[i].where << " is rows " << runs[i].first << " to " << runs[i].second;
         EXPECT_LE(runs[i].second - runs[i].first + 1, 4) << "segment " << cases[i].where;
     }
 }
@@ -368,8 +355,7 @@ TEST_P(PictureTest, PoleShowsInFourShortSegments)
 TEST_P(PictureTest, EarTipsAtTheHeadsUpperCornersOnlyInTheSprite)
 {
     const Pig parts = pig();
-    const Point corners[] = {{parts.head.minX, parts.head.minY},
-                              {parts.head.maxX, parts.head.minY}};
+    const Point corners[] = {{parts.head.minX, parts.head.minY}, {parts.head.maxX, parts.head.minY}};
     const Colour cornerColour = GetParam().earTips ? GetParam().snout : GetParam().flesh;
     for (Point corner : corners)
         EXPECT_EQ(picture->at(corner), cornerColour) << "corner " << corner.x;
@@ -416,7 +402,7 @@ TEST_P(PictureTest, SnoutWithTwoNostrilsBelowTwoEyes)
     }
     EXPECT_EQ(eyes[0].minY, eyes[1].minY);
     EXPECT_EQ(eyes[0].size(), eyes[1].size());
-    const int snoutMiddle = snout.minX + snout.maxX;  // twice the middle
+    const int snoutMiddle = snout.minX + snout.maxX; // twice the middle
     EXPECT_LT(eyes[0].minX + eyes[0].maxX, snoutMiddle);
     EXPECT_GT(eyes[1].minX + eyes[1].maxX, snoutMiddle);
 }
@@ -425,15 +411,14 @@ TEST_P(PictureTest, BodyIsShadedOnlyAtItsLowerRight)
 {
     const Pig parts = pig();
     const std::optional<Colour> shade = GetParam().shade;
-    const int middleX2 = parts.body.minX + parts.body.maxX;  // twice the middle
+    const int middleX2 = parts.body.minX + parts.body.maxX; // twice the middle
     const int middleY2 = parts.body.minY + parts.body.maxY;
     int shaded = 0;
     for (Point p : parts.body.points) {
         const Colour c = picture->at(p);
         if (c == GetParam().flesh || c == kYellow)
             continue;
-        ASSERT_TRUE(shade && c == *shade)
-            << "colour " << c << " in the body at " << p.x << ", " << p.y;
+        ASSERT_TRUE(shade && c == *shade) << "colour " << c << " in the body at " << p.x << ", " << p.y;
         ++shaded;
         EXPECT_GT(2 * p.x, middleX2) << "shade left of the body's middle at " << p.x << ", " << p.y;
         EXPECT_GT(2 * p.y, middleY2) << "shade above the body's middle at " << p.x << ", " << p.y;
@@ -478,10 +463,10 @@ TEST(Icon, IsTheSpriteRecolouredWithoutEarTipsOrShading)
                 expected = kYellow;
             else if (s == kPalePink && snout.contains({x, y}))
                 expected = kWhite;
-            else  // pink, dark pink, ear tips
+            else // pink, dark pink, ear tips
                 expected = kOlive;
             EXPECT_EQ(i, expected) << "at " << x << ", " << y;
         }
 }
 
-}  // namespace
+} // namespace

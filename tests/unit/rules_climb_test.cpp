@@ -53,8 +53,8 @@ void recordAtMessage(Rig& rig, std::optional<AtMessage>& seen)
 
 struct ClimbCase {
     int score;
-    int endTick;       // the tick on which the message appears
-    double pigyAtEnd;  // pigy right after that tick, before Form_Load resets it
+    int endTick;      // the tick on which the message appears
+    double pigyAtEnd; // pigy right after that tick, before Form_Load resets it
 };
 
 std::ostream& operator<<(std::ostream& os, const ClimbCase& c) { return os << "score " << c.score; }
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Climb, ClimbTable,
                          ::testing::Values(ClimbCase{0, 1281, 15.900000000003866},
                                            ClimbCase{1, 640, 15.999999999999606},
                                            ClimbCase{2, 427, 15.900000000000269},
-                                           ClimbCase{3, 320, 15.999999999999039},
-                                           ClimbCase{9, 129, 15}),
+                                           ClimbCase{3, 320, 15.999999999999039}, ClimbCase{9, 129, 15}),
                          [](const ::testing::TestParamInfo<ClimbCase>& info) {
                              return "Score" + std::to_string(info.param.score);
                          });
@@ -200,10 +199,10 @@ TEST_P(GameOver, MessageThenStopShowTitleAndResetAndTheNextKeyStartsAfresh)
     const std::string scoreText = std::to_string(score);
 
     // The whole game-over tick, in order.
-    const Lines expected = Lines{"score " + scoreText, "sprite 138 16", "gate shut",
-                                 "message GAME OVER: SCORE " + scoreText, "Timer1 0", "title shown",
-                                 "seed", "gate open"} +
-                           dealLog(nextDeal) + Lines{"draw title"};
+    const Lines expected =
+        Lines{"score " + scoreText, "sprite 138 16", "gate shut", "message GAME OVER: SCORE " + scoreText,
+              "Timer1 0",           "title shown",   "seed",      "gate open"} +
+        dealLog(nextDeal) + Lines{"draw title"};
     EXPECT_EQ(rig.since(m), expected);
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0], "GAME OVER: SCORE " + scoreText);

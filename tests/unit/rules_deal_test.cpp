@@ -54,16 +54,16 @@ TEST_P(DealMend, AddsOneToColumnOneOfEachCompleteRowAndWrapsFiveToOne)
 INSTANTIATE_TEST_SUITE_P(
     Deal, DealMend,
     ::testing::Values(
-        DealMendCase{"OneTwoThreeFour", {"1234", "1111", "1111", "1111", "1111"},
-                     {"2234", "1111", "1111", "1111", "1111"}},
-        DealMendCase{"FourWrapsToOne", {"1111", "4141", "1111", "1111", "1111"},
-                     {"1111", "1141", "1111", "1111", "1111"}},
-        DealMendCase{"AllFiveRows", {"1234", "4141", "2233", "3331", "4411"},
-                     {"2234", "1141", "3233", "4331", "1411"}},
-        DealMendCase{"LastRowOnly", {"2222", "3333", "4444", "1111", "3223"},
-                     {"2222", "3333", "4444", "1111", "4223"}},
-        DealMendCase{"NoneComplete", {"1231", "4122", "2222", "3113", "4441"},
-                     {"1231", "4122", "2222", "3113", "4441"}}),
+        DealMendCase{
+            "OneTwoThreeFour", {"1234", "1111", "1111", "1111", "1111"}, {"2234", "1111", "1111", "1111", "1111"}},
+        DealMendCase{
+            "FourWrapsToOne", {"1111", "4141", "1111", "1111", "1111"}, {"1111", "1141", "1111", "1111", "1111"}},
+        DealMendCase{
+            "AllFiveRows", {"1234", "4141", "2233", "3331", "4411"}, {"2234", "1141", "3233", "4331", "1411"}},
+        DealMendCase{
+            "LastRowOnly", {"2222", "3333", "4444", "1111", "3223"}, {"2222", "3333", "4444", "1111", "4223"}},
+        DealMendCase{
+            "NoneComplete", {"1231", "4122", "2222", "3113", "4441"}, {"1231", "4122", "2222", "3113", "4441"}}),
     [](const ::testing::TestParamInfo<DealMendCase>& info) { return std::string(info.param.name); });
 
 // The ends of the draw's range: the largest draw below 1 must not make a 5.

@@ -66,8 +66,8 @@ std::string violation(const Rig& rig)
             out += "tile " + n(i) + " has no colour; ";
         const bool redInSlide = sliding && painted[i] == TileColour::Red;
         if (!redInSlide && (shown[i] == nullptr || *shown[i] != digits[v]))
-            out += "tile " + n(i) + " shows " + (shown[i] ? *shown[i] : std::string("nothing")) + " for " +
-                   n(v) + "; ";
+            out += "tile " + n(i) + " shows " + (shown[i] ? *shown[i] : std::string("nothing")) + " for " + n(v) +
+                   "; ";
     }
     if (g.curcol < 1 || g.curcol > 4 || g.currow < 1 || g.currow > 4)
         out += "cursor at " + n(g.curcol) + ", " + n(g.currow) + "; ";
@@ -175,6 +175,6 @@ TEST(Invariants, HoldAfterEveryEventOfManyRandomGames)
     RecordProperty("events", std::to_string(events));
     RecordProperty("clears", std::to_string(clears));
     RecordProperty("doubleClears", std::to_string(doubleClears));
-    std::cout << "[          ] " << games << " games, " << events << " events, " << keys << " keys, "
-              << clears << " clears (" << doubleClears << " double), best score " << highest << "\n";
+    std::cout << "[          ] " << games << " games, " << events << " events, " << keys << " keys, " << clears
+              << " clears (" << doubleClears << " double), best score " << highest << "\n";
 }

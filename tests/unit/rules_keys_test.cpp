@@ -133,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"LeftFrom34", 3, 4, key::Left, 2, 4}, CursorCase{"RightFrom34", 3, 4, key::Right, 4, 4},
         // Against each of the four edges: ignored, no wrap.
         CursorCase{"UpAtRow1", 2, 1, key::Up, 2, 1}, CursorCase{"DownAtRow4", 3, 4, key::Down, 3, 4},
-        CursorCase{"LeftAtColumn1", 1, 2, key::Left, 1, 2},
-        CursorCase{"RightAtColumn4", 4, 3, key::Right, 4, 3},
+        CursorCase{"LeftAtColumn1", 1, 2, key::Left, 1, 2}, CursorCase{"RightAtColumn4", 4, 3, key::Right, 4, 3},
         // The corners.
         CursorCase{"UpAtCorner11", 1, 1, key::Up, 1, 1}, CursorCase{"LeftAtCorner11", 1, 1, key::Left, 1, 1},
         CursorCase{"DownAtCorner44", 4, 4, key::Down, 4, 4},
@@ -232,8 +231,8 @@ TEST_P(ZExchange, SwapsTheCursorValuesAndWritesTopThenBottomText)
     ASSERT_TRUE(rig.press(key::Z, tc.shift));
 
     // Both texts are written even when the values are equal.
-    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 " + std::to_string(tc.top),
-                                                   "text 35 " + std::to_string(tc.bottom)}));
+    EXPECT_EQ(rig.since(m), (repaint(3, 4) +
+                             Lines{"text 34 " + std::to_string(tc.top), "text 35 " + std::to_string(tc.bottom)}));
     EXPECT_EQ(rig.game.cells, cells) << "only the two cursor tiles change";
     EXPECT_EQ(rig.game.hold, tc.bottom) << "hold keeps the value that moved down";
     EXPECT_EQ(rig.shownRows(), rig.boardRows());
@@ -268,7 +267,7 @@ TEST(Exchange, HeldZSwapsBackAndForth)
 
 struct OneRowCase {
     const char* name;
-    int col, row;      // the cursor
+    int col, row; // the cursor
     Rows board;
     Rows exchanged;    // the board as Z leaves it, and as the tiles show it after
     int cleared;       // the row that adds up to 10
@@ -298,11 +297,10 @@ TEST_P(OneRowClear, TurnsRedKeepsItsDigitsScoresOneAndHandsOverToTheSlide)
 
     const std::string top(1, tc.exchanged[tc.row - 1][tc.col - 1]);
     const std::string bottom(1, tc.exchanged[tc.row][tc.col - 1]);
-    EXPECT_EQ(rig.since(m),
-              (repaint(tc.col, tc.row) +
-               Lines{"text " + std::to_string(tileIndex(tc.col, tc.row)) + " " + top,
-                     "text " + std::to_string(tileIndex(tc.col, tc.row) + 1) + " " + bottom} +
-               clearLog(tc.cleared)));
+    EXPECT_EQ(rig.since(m), (repaint(tc.col, tc.row) +
+                             Lines{"text " + std::to_string(tileIndex(tc.col, tc.row)) + " " + top,
+                                   "text " + std::to_string(tileIndex(tc.col, tc.row) + 1) + " " + bottom} +
+                             clearLog(tc.cleared)));
     EXPECT_EQ(rig.game.points, 1);
     EXPECT_EQ(rig.game.slidelen, 50);
     EXPECT_EQ(rig.game.slidetick, 0);
@@ -332,16 +330,26 @@ INSTANTIATE_TEST_SUITE_P(
     Clear, OneRowClear,
     ::testing::Values(
         // Row 4 through the top cursor tile: the bottom one stays blue.
-        OneRowCase{"ThroughTheTopCursorTile", 3, 4, kOneRowClear,
-                   {"1111", "2222", "1111", "1243", "1131"}, 4, "1333"},
+        OneRowCase{
+            "ThroughTheTopCursorTile", 3, 4, kOneRowClear, {"1111", "2222", "1111", "1243", "1131"}, 4, "1333"},
         // Cursor at column 2, rows 2 and 3: Z completes row 3 only, and the
         // top cursor tile stays blue.
-        OneRowCase{"ThroughTheBottomCursorTile", 2, 2, {"1111", "1411", "3121", "1111", "1111"},
-                   {"1111", "1111", "3421", "1111", "1111"}, 3, "2132"},
+        OneRowCase{"ThroughTheBottomCursorTile",
+                   2,
+                   2,
+                   {"1111", "1411", "3121", "1111", "1111"},
+                   {"1111", "1111", "3421", "1111", "1111"},
+                   3,
+                   "2132"},
         // Play never produces this board; the check looks at all five rows as
         // they stand after the exchange, so row 1 is cleared too.
-        OneRowCase{"AlreadyAtTenAwayFromTheCursor", 3, 4, {"1234", "2222", "1111", "1112", "1141"},
-                   {"1234", "2222", "1111", "1142", "1111"}, 1, "1111"}),
+        OneRowCase{"AlreadyAtTenAwayFromTheCursor",
+                   3,
+                   4,
+                   {"1234", "2222", "1111", "1112", "1141"},
+                   {"1234", "2222", "1111", "1142", "1111"},
+                   1,
+                   "1111"}),
     [](const ::testing::TestParamInfo<OneRowCase>& info) { return std::string(info.param.name); });
 
 TEST(Clear, DoubleClearScoresTwoSlidesAHundredUpperRowFirst)
@@ -356,8 +364,7 @@ TEST(Clear, DoubleClearScoresTwoSlidesAHundredUpperRowFirst)
 
     ASSERT_TRUE(rig.press(key::Z));
 
-    EXPECT_EQ(rig.since(m),
-              (repaint(3, 4) + Lines{"text 34 4", "text 35 3"} + clearLog(4) + clearLog(5)));
+    EXPECT_EQ(rig.since(m), (repaint(3, 4) + Lines{"text 34 4", "text 35 3"} + clearLog(4) + clearLog(5)));
     EXPECT_EQ(rig.game.points, 6);
     EXPECT_EQ(rig.game.slidelen, 100);
     EXPECT_EQ(rig.boardRows()[3], "1333");

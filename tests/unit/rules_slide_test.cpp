@@ -36,9 +36,9 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 struct SlideCase {
     const char* name;
-    int rows;          // rows cleared at once
-    double startPigy;  // when the clear happens
-    int refreshTick;   // the slide tick that refreshes the board
+    int rows;         // rows cleared at once
+    double startPigy; // when the clear happens
+    int refreshTick;  // the slide tick that refreshes the board
     double endPigy;
 };
 
@@ -92,17 +92,18 @@ TEST_P(SlideTable, RefreshesOnThisTickAndNeverLetsPigyPass144)
     expectCursorColours(rig.host, 3, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slide, SlideTable,
-    ::testing::Values(SlideCase{"OneRowFromTheFoot", 1, 144, 51, 144},
-                      SlideCase{"OneRowFrom93ReachesTheFoot", 1, 93, 51, 144},
-                      SlideCase{"OneRowFrom92StopsAbove", 1, 92, 51, 143},
-                      SlideCase{"OneRowFrom16", 1, 16, 51, 67},
-                      SlideCase{"TwoRowsFromTheFoot", 2, 144, 101, 144},
-                      SlideCase{"TwoRowsFrom43ReachesTheFoot", 2, 43, 101, 144},
-                      SlideCase{"TwoRowsFrom42StopsAbove", 2, 42, 101, 143},
-                      SlideCase{"TwoRowsFrom16", 2, 16, 101, 117}),
-    [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slide, SlideTable,
+                         ::testing::Values(SlideCase{"OneRowFromTheFoot", 1, 144, 51, 144},
+                                           SlideCase{"OneRowFrom93ReachesTheFoot", 1, 93, 51, 144},
+                                           SlideCase{"OneRowFrom92StopsAbove", 1, 92, 51, 143},
+                                           SlideCase{"OneRowFrom16", 1, 16, 51, 67},
+                                           SlideCase{"TwoRowsFromTheFoot", 2, 144, 101, 144},
+                                           SlideCase{"TwoRowsFrom43ReachesTheFoot", 2, 43, 101, 144},
+                                           SlideCase{"TwoRowsFrom42StopsAbove", 2, 42, 101, 143},
+                                           SlideCase{"TwoRowsFrom16", 2, 16, 101, 117}),
+                         [](const ::testing::TestParamInfo<SlideCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------- the pig's path
 
@@ -246,15 +247,16 @@ TEST_P(RefreshMend, SubtractsOneFromColumnOneOfACompleteRowAndWrapsZeroToFour)
     expectCursorColours(rig.host, 3, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refresh, RefreshMend,
-    ::testing::Values(MendCase{"OneWrapsToFour", {1, 3, 3, 3}, "4333"},
-                      MendCase{"FourToThree", {4, 2, 2, 2}, "3222"},
-                      MendCase{"TwoToOne", {2, 2, 4, 2}, "1242"},
-                      MendCase{"ThreeToTwo", {3, 1, 3, 3}, "2133"},
-                      MendCase{"NotTenUnchanged", {1, 1, 2, 2}, "1122"},
-                      MendCase{"ElevenUnchanged", {4, 4, 2, 1}, "4421"}),
-    [](const ::testing::TestParamInfo<MendCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refresh, RefreshMend,
+                         ::testing::Values(MendCase{"OneWrapsToFour", {1, 3, 3, 3}, "4333"},
+                                           MendCase{"FourToThree", {4, 2, 2, 2}, "3222"},
+                                           MendCase{"TwoToOne", {2, 2, 4, 2}, "1242"},
+                                           MendCase{"ThreeToTwo", {3, 1, 3, 3}, "2133"},
+                                           MendCase{"NotTenUnchanged", {1, 1, 2, 2}, "1122"},
+                                           MendCase{"ElevenUnchanged", {4, 4, 2, 1}, "4421"}),
+                         [](const ::testing::TestParamInfo<MendCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Refresh, DoubleClearMendsBothRowsOnTick101)
 {

@@ -12,10 +12,7 @@
 namespace snoutsum {
 namespace {
 
-std::string rgbText(Rgb c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+std::string rgbText(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 class RecordingPanel : public TitlePanel {
 public:

@@ -39,25 +39,24 @@ class XpmRefuses : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(XpmRefuses, Malformed) { EXPECT_THROW(decode(GetParam().lines), XpmError); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Xpm, XpmRefuses,
-    ::testing::Values(BadCase{"NoLines", {}}, BadCase{"HeaderNotNumbers", {"a b c d"}},
-                      BadCase{"ZeroWidth", {"0 1 1 1", ". c #000000", ""}},
-                      BadCase{"HugeSide", {"100000 1 1 1", ". c #000000", "."}},
-                      BadCase{"NegativeColours", {"1 1 -1 1", "."}},
-                      BadCase{"TooFewRows", {"1 2 1 1", ". c #000000", "."}},
-                      BadCase{"TooManyRows", {"1 1 1 1", ". c #000000", ".", "."}},
-                      BadCase{"RowTooShort", {"2 1 1 1", ". c #000000", "."}},
-                      BadCase{"RowTooLong", {"1 1 1 1", ". c #000000", ".."}},
-                      BadCase{"UndefinedKey", {"1 1 1 1", ". c #000000", "x"}},
-                      BadCase{"Transparent", {"1 1 1 1", ". c None", "."}},
-                      BadCase{"NamedColour", {"1 1 1 1", ". c black", "."}},
-                      BadCase{"ShortHex", {"1 1 1 1", ". c #FFF", "."}},
-                      BadCase{"NotHex", {"1 1 1 1", ". c #GG0000", "."}},
-                      BadCase{"NoColourContext", {"1 1 1 1", ". m #000000", "."}},
-                      BadCase{"KeyTwice", {"1 1 2 1", ". c #000000", ". c #FFFFFF", "."}},
-                      BadCase{"NullLine", {"1 1 1 1", nullptr, "."}}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Xpm, XpmRefuses,
+                         ::testing::Values(BadCase{"NoLines", {}}, BadCase{"HeaderNotNumbers", {"a b c d"}},
+                                           BadCase{"ZeroWidth", {"0 1 1 1", ". c #000000", ""}},
+                                           BadCase{"HugeSide", {"100000 1 1 1", ". c #000000", "."}},
+                                           BadCase{"NegativeColours", {"1 1 -1 1", "."}},
+                                           BadCase{"TooFewRows", {"1 2 1 1", ". c #000000", "."}},
+                                           BadCase{"TooManyRows", {"1 1 1 1", ". c #000000", ".", "."}},
+                                           BadCase{"RowTooShort", {"2 1 1 1", ". c #000000", "."}},
+                                           BadCase{"RowTooLong", {"1 1 1 1", ". c #000000", ".."}},
+                                           BadCase{"UndefinedKey", {"1 1 1 1", ". c #000000", "x"}},
+                                           BadCase{"Transparent", {"1 1 1 1", ". c None", "."}},
+                                           BadCase{"NamedColour", {"1 1 1 1", ". c black", "."}},
+                                           BadCase{"ShortHex", {"1 1 1 1", ". c #FFF", "."}},
+                                           BadCase{"NotHex", {"1 1 1 1", ". c #GG0000", "."}},
+                                           BadCase{"NoColourContext", {"1 1 1 1", ". m #000000", "."}},
+                                           BadCase{"KeyTwice", {"1 1 2 1", ". c #000000", ". c #FFFFFF", "."}},
+                                           BadCase{"NullLine", {"1 1 1 1", nullptr, "."}}),
+                         [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace snoutsum

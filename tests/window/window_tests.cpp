@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "host/qt/form1.h"
-#include "rules/game.h"
-#include "screen/colours.h"
-#include "screen/layout.h"
-#include "screen/art/pictures.h"
 #include "host/qt/qt_convert.h"
 #include "host/qt/qt_host.h"
+#include "rules/game.h"
+#include "screen/art/pictures.h"
+#include "screen/colours.h"
+#include "screen/layout.h"
 
 using namespace snoutsum;
 
@@ -221,21 +221,16 @@ struct KeyCase {
 
 class VirtualKeyCode : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(VirtualKeyCode, TranslatesAtTheEdge)
-{
-    EXPECT_EQ(virtualKeyCode(GetParam().qtKey), GetParam().code);
-}
+TEST_P(VirtualKeyCode, TranslatesAtTheEdge) { EXPECT_EQ(virtualKeyCode(GetParam().qtKey), GetParam().code); }
 
-INSTANTIATE_TEST_SUITE_P(Keys, VirtualKeyCode,
-                         ::testing::Values(KeyCase{Qt::Key_Left, 37}, KeyCase{Qt::Key_Up, 38},
-                                           KeyCase{Qt::Key_Right, 39}, KeyCase{Qt::Key_Down, 40},
-                                           KeyCase{Qt::Key_Z, 90}, KeyCase{Qt::Key_A, 65},
-                                           KeyCase{Qt::Key_0, 48}, KeyCase{Qt::Key_9, 57},
-                                           KeyCase{Qt::Key_Space, 32}, KeyCase{Qt::Key_Return, 13},
-                                           KeyCase{Qt::Key_Enter, 13}, KeyCase{Qt::Key_Escape, 27},
-                                           KeyCase{Qt::Key_Shift, 16}, KeyCase{Qt::Key_Control, 17},
-                                           KeyCase{Qt::Key_Alt, 18}, KeyCase{Qt::Key_F1, key::Unlisted},
-                                           KeyCase{Qt::Key_Tab, key::Unlisted}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeyCode,
+    ::testing::Values(KeyCase{Qt::Key_Left, 37}, KeyCase{Qt::Key_Up, 38}, KeyCase{Qt::Key_Right, 39},
+                      KeyCase{Qt::Key_Down, 40}, KeyCase{Qt::Key_Z, 90}, KeyCase{Qt::Key_A, 65},
+                      KeyCase{Qt::Key_0, 48}, KeyCase{Qt::Key_9, 57}, KeyCase{Qt::Key_Space, 32},
+                      KeyCase{Qt::Key_Return, 13}, KeyCase{Qt::Key_Enter, 13}, KeyCase{Qt::Key_Escape, 27},
+                      KeyCase{Qt::Key_Shift, 16}, KeyCase{Qt::Key_Control, 17}, KeyCase{Qt::Key_Alt, 18},
+                      KeyCase{Qt::Key_F1, key::Unlisted}, KeyCase{Qt::Key_Tab, key::Unlisted}));
 
 TEST(Keys, ReachTheGameAtWindowLevelAndNeverMoveFocus)
 {
