@@ -1,20 +1,28 @@
-# The two commands of the README. Both install what is missing first.
+# The two commands of the README, and the builds behind them. Each installs
+# what is missing first.
 BUILD_DIR := build
 # The toolkit-free libraries and their tests again, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, built without any toolkit.
 SANITIZE_DIR := build-sanitize
+# Snoutsum.exe, cross-compiled with mingw-w64; its tests run under Wine.
+WINDOWS_DIR := build-windows
 JOBS := 2
 
-.PHONY: run test build sanitize deps clean
+.PHONY: run test build sanitize windows deps clean
 
+run: DEPS := run
 run: build
 	$(BUILD_DIR)/snoutsum
 
-test: build sanitize
+# The Windows program first: the Linux build's real-window tests play it too.
+test: DEPS := test
+test: CONFIGURE_FLAGS := -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
+test: windows build sanitize
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(CONFIGURE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 sanitize: deps
@@ -22,8 +30,14 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j$(JOBS)
 
+windows: DEPS ?= test
+windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32
+	cmake --build $(WINDOWS_DIR) -j$(JOBS)
+
+DEPS ?= test
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)

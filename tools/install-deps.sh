@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and
-# only those that are missing, so a machine that has them all is left alone.
+# Installs the Debian packages that building and running the game need
+# (`install-deps.sh run`) or that every test needs as well (`install-deps.sh
+# test`, the default), and only those that are missing, so a machine that has
+# them all is left alone.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
-  libgtest-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool imagemagick
+  # the build configures the tests too
+  libgtest-dev libx11-dev
 )
+case ${1:-test} in
+  run) ;;
+  test)
+    packages+=(
+      # real windows: a private X server, a window manager, keys and screenshots
+      xvfb xauth xdotool imagemagick openbox
+      # the Windows program: cross-compiled, tested under Wine, resources read back
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 wine python3-pefile
+    )
+    ;;
+  *)
+    echo "usage: install-deps.sh [run | test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

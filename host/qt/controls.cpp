@@ -11,20 +11,35 @@
 
 namespace snoutsum {
 
-QString gothicFamily()
+namespace {
+
+// The design's face where the system has it, else the free one.
+QString family(const char* design, const char* fallback)
 {
-    static const QString design = QString::fromUtf8(fonts::kTileFace);
-    static const QString family =
-        QFontDatabase::families().contains(design) ? design : QString::fromUtf8(fonts::kTileFallbackFace);
-    return family;
+    const QString wanted = QString::fromUtf8(design);
+    return QFontDatabase::families().contains(wanted) ? wanted : QString::fromUtf8(fallback);
 }
 
-QFont gothicFont(int pixelSize)
+QFont normalFont(const QString& family, int pixelSize)
 {
-    QFont font(gothicFamily());
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
     return font;
+}
+
+} // namespace
+
+QFont gothicFont(int pixelSize)
+{
+    static const QString face = family(fonts::kTileFace, fonts::kTileFallbackFace);
+    return normalFont(face, pixelSize);
+}
+
+QFont titleFont(int pixelSize)
+{
+    static const QString face = family(fonts::kTitleFace, fonts::kTitleFallbackFace);
+    return normalFont(face, pixelSize);
 }
 
 Tile::Tile(QWidget* parent) : QWidget(parent), background_(toQColor(colours::kBlack))
@@ -74,7 +89,7 @@ void Sprite::paintEvent(QPaintEvent*)
 
 PictureBox::PictureBox(QWidget* parent) :
     QWidget(parent), backColour_(toQColor(colours::kBlack)), textColour_(toQColor(colours::kWhite)),
-    font_(gothicFont(layout::pointsToPixels(10)))
+    font_(titleFont(layout::pointsToPixels(10)))
 {
     // Hard-edged letters: the name's shadow is a clean 3-pixel offset, and
     // the picture is the same wherever it is drawn.

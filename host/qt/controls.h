@@ -12,11 +12,10 @@
 
 namespace snoutsum {
 
-// The Japanese gothic face of the tiles and the title screen: the design's
-// own face where the system has it, else its metric-compatible stand-in.
-QString gothicFamily();
-// A font of the given pixel size in the gothic face.
+// Fonts of the given pixel size: the proportional gothic of the tiles and the
+// score, and the fixed-pitch gothic of the title panel.
 QFont gothicFont(int pixelSize);
+QFont titleFont(int pixelSize);
 
 // One board tile: a digit centred on a coloured square with a thin border.
 class Tile : public QWidget {

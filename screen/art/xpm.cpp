@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace snoutsum {
 
@@ -18,6 +19,31 @@ constexpr int kMaxSide = 1024;
 constexpr int kMaxCharsPerPixel = 4;
 
 [[noreturn]] void fail(const std::string& what) { throw XpmError("XPM: " + what); }
+
+// The words of a line, split at spaces and tabs.
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// A whole word that is a decimal number, sign allowed; nothing else.
+bool toInt(std::string_view word, int& value)
+{
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && stop == end;
+}
 
 int hexDigit(char c)
 {
@@ -49,9 +75,10 @@ struct Header {
 
 Header parseHeader(const char* line)
 {
-    std::istringstream in(line);
+    const auto w = words(line);
     Header h;
-    if (!(in >> h.width >> h.height >> h.colours >> h.charsPerPixel))
+    if (w.size() < 4 || !toInt(w[0], h.width) || !toInt(w[1], h.height) || !toInt(w[2], h.colours) ||
+        !toInt(w[3], h.charsPerPixel))
         fail("header is not four whole numbers");
     if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide)
         fail("size out of range");
@@ -69,11 +96,10 @@ std::pair<std::string, Rgb> parseColourLine(std::string_view line, int charsPerP
     const auto n = static_cast<std::size_t>(charsPerPixel);
     if (line.size() < n)
         fail("colour line too short");
-    std::istringstream rest{std::string(line.substr(n))};
-    std::string context, value;
-    while (rest >> context >> value)
-        if (context == "c")
-            return {std::string(line.substr(0, n)), parseColour(value)};
+    const auto rest = words(line.substr(n));
+    for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
+        if (rest[i] == "c")
+            return {std::string(line.substr(0, n)), parseColour(rest[i + 1])};
     fail("colour line '" + std::string(line) + "' has no colour (c) value");
 }
 

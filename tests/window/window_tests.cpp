@@ -117,6 +117,21 @@ TEST(TitleScreen, ShadowShowsOnlyBelowAndRightOfTheName)
     EXPECT_GT(shadow, 100);
 }
 
+// The name and its shadow stand whole inside the window: their ink ends
+// short of the right edge, so no letter is cut.
+TEST(TitleScreen, NameAndShadowEndInsideTheWindow)
+{
+    Window w;
+    const QImage img = w.grab();
+    int right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == rgb(colours::kNamePink) || img.pixel(x, y) == rgb(colours::kShadow))
+                right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no name drawn";
+    EXPECT_LE(right, img.width() - 1 - 8) << "the name reaches the right edge";
+}
+
 TEST(TitleScreen, IsTheSameAfterAnyNumberOfGames)
 {
     Window w;
@@ -134,7 +149,7 @@ TEST(TitleScreen, IsTheSameAfterAnyNumberOfGames)
 TEST(TitleScreen, KeyListFaceHasEveryGlyph)
 {
     // A character missing from the face would come out as a box.
-    const QRawFont face = QRawFont::fromFont(gothicFont(layout::pointsToPixels(10)));
+    const QRawFont face = QRawFont::fromFont(titleFont(layout::pointsToPixels(10)));
     ASSERT_TRUE(face.isValid());
     for (const char32_t ch : std::u32string_view(U"｢｣･↑↓←→zupdownleftrightexchange"))
         EXPECT_TRUE(face.supportsCharacter(ch)) << "U+" << std::hex << static_cast<unsigned>(ch);

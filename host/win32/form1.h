@@ -1,0 +1,49 @@
+#pragma once
+// The game's one window on Win32. What it shows is its Scene, painted into a
+// back buffer and copied to the screen at once, so nothing flickers.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "host/win32/gdi.h"
+#include "host/win32/scene.h"
+
+namespace snoutsum {
+
+class Form1 {
+public:
+    // Creates the window, hidden, with its drawing area 233 x 184.
+    explicit Form1(HINSTANCE instance);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    HWND handle() const { return window_; }
+
+    // Every WM_KEYDOWN, auto-repeats included: the virtual key code.
+    std::function<void(std::int16_t code)> onKeyDown;
+    // The wake-up timer: time to see whether a tick fell due.
+    std::function<void()> onWake;
+
+    Scene& scene() { return scene_; }
+    // After any change to the scene: the window paints again when it can.
+    void changed() const;
+
+    // Puts the outer window in the middle of the work area of the screen it
+    // is on, its title bar on the screen.
+    void centreOnScreen();
+    void show();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void paint();
+
+    HWND window_ = nullptr;
+    Scene scene_;
+    gdi::Surface backBuffer_;
+};
+
+} // namespace snoutsum

@@ -1,0 +1,53 @@
+#pragma once
+// The title panel on Win32: a picture box whose drawing goes onto a memory
+// bitmap, so the picture stays while the panel is hidden or covered and is
+// copied to the window whenever the window paints.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "host/title_panel.h"
+#include "host/win32/gdi.h"
+
+namespace snoutsum {
+
+class PictureBox : public TitlePanel {
+public:
+    // The panel's face, the one the window gives it from the start.
+    explicit PictureBox(std::wstring face);
+
+    void setPanelHeight(int height) override;
+    void setPanelWidth(int width) override;
+    void movePanel(int left, int top) override;
+    void setBackColour(Rgb colour) override;
+    void setFontPoints(double points) override;
+    void setBold(bool on) override;
+    void setItalic(bool on) override;
+    void setTextColour(Rgb colour) override;
+    void setDrawingPosition(int x, int y) override;
+    void drawText(const std::string& text) override;
+
+    bool visible() const { return visible_; }
+    void setVisible(bool on) { visible_ = on; }
+    // Draws the panel, border and picture, onto the window's surface.
+    void paint(HDC dc) const;
+
+private:
+    void resize(int width, int height);
+
+    std::wstring face_;
+    int left_, top_, width_, height_;
+    bool visible_ = true;
+    std::unique_ptr<gdi::Surface> picture_; // the drawing area, inside the border
+    Rgb back_;
+    Rgb text_;
+    int fontPixels_;
+    bool bold_ = false;
+    bool italic_ = false;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+} // namespace snoutsum

@@ -1,0 +1,245 @@
+// The Win32 window's picture, drawn into a memory bitmap with no window:
+// where the tiles, their shared borders, the pole and the pig stand, and how
+// the title panel keeps and clears what is drawn on it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+
+#include "host/win32/gdi.h"
+#include "host/win32/scene.h"
+#include "screen/art/pictures.h"
+#include "screen/colours.h"
+#include "screen/layout.h"
+#include "screen/title_screen.h"
+
+namespace snoutsum {
+namespace {
+
+std::uint32_t pack(Rgb c)
+{
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+           static_cast<std::uint32_t>(c.b);
+}
+
+struct Drawn {
+    gdi::Surface surface{layout::kClientWidth, layout::kClientHeight};
+    std::uint32_t at(int x, int y) const { return surface.pixel(x, y) & 0xFFFFFFu; }
+    bool has(Rgb c) const
+    {
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                if (at(x, y) == pack(c))
+                    return true;
+        return false;
+    }
+};
+
+// The board as the start key leaves it: title hidden, every tile showing a digit.
+struct BoardScene {
+    Scene scene{chooseTileFace(), chooseTitleFace()};
+    Drawn drawn;
+    BoardScene()
+    {
+        scene.title().setVisible(false);
+        for (int c = 1; c <= kColumns; ++c)
+            for (int r = 1; r <= kRows; ++r)
+                scene.setTileText(tileIndex(c, r), L"3");
+        scene.paint(drawn.surface.dc());
+    }
+};
+
+TEST(Win32Scene, TilesShareOneBorderLineOnTheir32PixelPitch)
+{
+    BoardScene b;
+    const std::uint32_t border = pack(colours::kTileBorder);
+    // The lines between columns and rows, and the board's outer edges.
+    for (const int x : {8, 40, 72, 104, 136})
+        for (int y = 16; y <= 176; ++y)
+            EXPECT_EQ(b.drawn.at(x, y), border) << "at " << x << ", " << y;
+    for (const int y : {16, 48, 80, 112, 144, 176})
+        for (int x = 8; x <= 136; ++x)
+            EXPECT_EQ(b.drawn.at(x, y), border) << "at " << x << ", " << y;
+    // Beside the board, and beside each shared line, no border.
+    EXPECT_EQ(b.drawn.at(7, 20), pack(colours::kBlack));
+    EXPECT_EQ(b.drawn.at(137, 20), pack(colours::kBlack));
+    EXPECT_EQ(b.drawn.at(39, 20), pack(colours::kBlack));
+    EXPECT_EQ(b.drawn.at(41, 20), pack(colours::kBlack));
+}
+
+TEST(Win32Scene, CursorTilesAreBlueFromTheStartAndTheOthersBlack)
+{
+    BoardScene b;
+    for (int c = 1; c <= kColumns; ++c)
+        for (int r = 1; r <= kRows; ++r) {
+            const auto t = layout::tileRect(c, r);
+            const bool cursor = c == 3 && (r == 4 || r == 5);
+            // A corner inside the border, away from the digit.
+            EXPECT_EQ(b.drawn.at(t.left + 2, t.top + 2), pack(cursor ? colours::kBlue : colours::kBlack))
+                << "tile " << c << ", " << r;
+        }
+}
+
+TEST(Win32Scene, TileColourPaintsTheWholeTileInsideItsBorder)
+{
+    BoardScene b;
+    b.scene.setTileColour(tileIndex(2, 3), colours::kRed);
+    b.scene.setTileText(tileIndex(2, 3), L"");
+    b.scene.paint(b.drawn.surface.dc());
+    const auto t = layout::tileRect(2, 3);
+    for (int y = t.top + 1; y < t.top + t.height - 1; ++y)
+        for (int x = t.left + 1; x < t.left + t.width - 1; ++x)
+            ASSERT_EQ(b.drawn.at(x, y), pack(colours::kRed)) << "at " << x << ", " << y;
+}
+
+TEST(Win32Scene, PoleIsFivePixelsWideCentredOn140AndThePigCoversItsFoot)
+{
+    BoardScene b;
+    for (int y = 18; y < 144; ++y) {
+        EXPECT_EQ(b.drawn.at(137, y), pack(colours::kBlack)) << "y " << y;
+        for (int x = 138; x <= 142; ++x)
+            EXPECT_EQ(b.drawn.at(x, y), pack(colours::kGrey)) << "at " << x << ", " << y;
+        EXPECT_EQ(b.drawn.at(143, y), pack(colours::kBlack)) << "y " << y;
+    }
+    EXPECT_EQ(b.drawn.at(140, 17), pack(colours::kBlack));
+    // The sprite, opaque, at 140, 144: nothing of the pole shows through it.
+    const Picture& hog = hogPicture();
+    for (int y = 0; y < hog.height; ++y)
+        for (int x = 0; x < hog.width; ++x)
+            ASSERT_EQ(b.drawn.at(140 + x, 144 + y), pack(hog.at(x, y))) << "sprite pixel " << x << ", " << y;
+}
+
+TEST(Win32Scene, ScoreLabelsShowWhiteTextOnBlackAndTheScoreIsRightAligned)
+{
+    BoardScene b;
+    const auto v = layout::kScoreValue;
+    int leftmostInk = v.left + v.width;
+    for (int y = v.top; y < v.top + v.height; ++y)
+        for (int x = v.left; x < v.left + v.width; ++x)
+            if (b.drawn.at(x, y) != pack(colours::kBlack))
+                leftmostInk = std::min(leftmostInk, x);
+    ASSERT_LT(leftmostInk, v.left + v.width) << "no score drawn";
+    EXPECT_GT(leftmostInk, v.left + v.width / 2) << "the score is not right-aligned";
+}
+
+// ------------------------------------------------------------ the title panel
+
+struct TitleScene {
+    Scene scene{chooseTileFace(), chooseTitleFace()};
+    Drawn drawn;
+    void draw()
+    {
+        drawTitleScreen(scene.title());
+        scene.paint(drawn.surface.dc());
+    }
+};
+
+TEST(Win32Title, CoversTheWholeWindowWithItsTextsAndNothingOfTheBoard)
+{
+    TitleScene t;
+    t.draw();
+    EXPECT_FALSE(t.drawn.has(colours::kBlue)) << "the cursor shows through";
+    EXPECT_FALSE(t.drawn.has(colours::kTileBorder)) << "a tile shows through";
+    EXPECT_FALSE(t.drawn.has(colours::kGrey)) << "the pole or the panel's border shows";
+    EXPECT_TRUE(t.drawn.has(colours::kNamePink));
+    EXPECT_TRUE(t.drawn.has(colours::kShadow));
+    EXPECT_TRUE(t.drawn.has(colours::kWhite));
+}
+
+TEST(Win32Title, ShadowShowsOnlyThreePixelsBelowAndRightOfTheName)
+{
+    TitleScene t;
+    t.draw();
+    // The panel's drawing area starts at (0, 0) of the window: the panel sits
+    // at -1, -1 with a one-pixel border. Every shadow pixel has the name's
+    // letters 3 pixels up and left: it is the same glyphs drawn again there.
+    int shadow = 0;
+    for (int y = 3; y < layout::kClientHeight; ++y)
+        for (int x = 3; x < layout::kClientWidth; ++x)
+            if (t.drawn.at(x, y) == pack(colours::kShadow)) {
+                ++shadow;
+                EXPECT_EQ(t.drawn.at(x - 3, y - 3), pack(colours::kNamePink)) << "at " << x << ", " << y;
+            }
+    EXPECT_GT(shadow, 50);
+}
+
+// The name and its shadow stand whole inside the window: their ink ends
+// short of the right edge, so no letter is cut.
+TEST(Win32Title, NameAndShadowEndInsideTheWindow)
+{
+    TitleScene t;
+    t.draw();
+    int right = -1;
+    for (int y = 0; y < layout::kClientHeight; ++y)
+        for (int x = 0; x < layout::kClientWidth; ++x)
+            if (t.drawn.at(x, y) == pack(colours::kNamePink) || t.drawn.at(x, y) == pack(colours::kShadow))
+                right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no name drawn";
+    EXPECT_LE(right, layout::kClientWidth - 1 - 8) << "the name reaches the right edge";
+}
+
+TEST(Win32Title, IsTheSameAfterBeingDrawnAgainAndKeepsItsPictureWhileHidden)
+{
+    TitleScene t;
+    t.draw();
+    Drawn first;
+    t.scene.paint(first.surface.dc());
+
+    t.scene.title().setVisible(false);
+    t.scene.setTileColour(tileIndex(1, 1), colours::kRed);
+    t.scene.paint(t.drawn.surface.dc());
+    t.scene.title().setVisible(true);
+    // Shown again without drawing: the picture is still there.
+    t.scene.paint(t.drawn.surface.dc());
+    for (int y = 0; y < layout::kClientHeight; ++y)
+        for (int x = 0; x < layout::kClientWidth; ++x)
+            ASSERT_EQ(t.drawn.at(x, y), first.at(x, y)) << "kept picture differs at " << x << ", " << y;
+
+    // Drawn again from a cleared panel: no letter is painted twice over itself.
+    t.draw();
+    for (int y = 0; y < layout::kClientHeight; ++y)
+        for (int x = 0; x < layout::kClientWidth; ++x)
+            ASSERT_EQ(t.drawn.at(x, y), first.at(x, y)) << "redrawn picture differs at " << x << ", " << y;
+}
+
+TEST(Win32PictureBox, BackColourErasesAndTextGoesOnTopOfItsCellTransparently)
+{
+    PictureBox box(chooseTitleFace());
+    box.setPanelHeight(60);
+    box.setPanelWidth(100);
+    box.movePanel(0, 0);
+    box.setBackColour(colours::kRed);
+    box.setFontPoints(10);
+    box.setTextColour(colours::kWhite);
+    box.setDrawingPosition(10, 20);
+    box.drawText("HHH");
+
+    Drawn d;
+    box.paint(d.surface.dc());
+    std::set<std::uint32_t> inside;
+    int topInk = 1000;
+    for (int y = 1; y < 59; ++y)
+        for (int x = 1; x < 99; ++x) {
+            inside.insert(d.at(x, y));
+            if (d.at(x, y) == pack(colours::kWhite))
+                topInk = std::min(topInk, y);
+        }
+    // Hard-edged letters on the untouched background, nothing else.
+    EXPECT_EQ(inside, (std::set<std::uint32_t>{pack(colours::kRed), pack(colours::kWhite)}));
+    // The position is the top of the character cell: a capital's ink starts
+    // a little below it (panel border 1 + position 20), never above.
+    EXPECT_GE(topInk, 21);
+    EXPECT_LE(topInk, 21 + 6);
+
+    box.setBackColour(colours::kBlack);
+    box.paint(d.surface.dc());
+    for (int y = 1; y < 59; ++y)
+        for (int x = 1; x < 99; ++x)
+            ASSERT_EQ(d.at(x, y), pack(colours::kBlack)) << "left after the erase at " << x << ", " << y;
+    EXPECT_EQ(d.at(0, 0), pack(colours::kGrey)) << "the panel's border";
+}
+
+} // namespace
+} // namespace snoutsum
