@@ -9,6 +9,7 @@
 
 #include "host/qt/form1.h"
 #include "host/qt/qt_host.h"
+#include "host/qt/scaling.h"
 #include "rules/game.h"
 #include "screen/caption.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(startupMessages);
     // Qt only reads its own options; with none given it gets just the name.
     int qtArgc = 1;
-    snoutsum::usePhysicalPixels();
+    snoutsum::chooseScaleFactor(std::nullopt);
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(nullptr);
 

@@ -32,8 +32,6 @@ QLabel* makeScoreLabel(QWidget* parent, const layout::Rect& r, const QString& te
 
 } // namespace
 
-void usePhysicalPixels() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
-
 Form1::Form1() :
     QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint)

@@ -40,8 +40,4 @@ private:
     PictureBox* title_ = nullptr;
 };
 
-// Call before the application object exists. The layout is in device pixels
-// and must stay so on a desktop that reports a high DPI: no scaling.
-void usePhysicalPixels();
-
 } // namespace snoutsum

@@ -15,6 +15,7 @@
 #include "host/qt/form1.h"
 #include "host/qt/qt_convert.h"
 #include "host/qt/qt_host.h"
+#include "host/qt/scaling.h"
 #include "rules/game.h"
 #include "screen/art/pictures.h"
 #include "screen/colours.h"
@@ -364,7 +365,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "120");
-    usePhysicalPixels();
+    chooseScaleFactor(1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
