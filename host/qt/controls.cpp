@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "host/qt/qt_convert.h"
 #include "screen/colours.h"
@@ -29,6 +30,16 @@ QFont normalFont(const QString& family, int pixelSize)
 }
 
 } // namespace
+
+// Four one-pixel strips rather than a pen: at any whole scale factor each
+// border pixel is then an exact block of device pixels, never a smeared line.
+void paintFrame(QPainter& p, const QRect& r, const QColor& colour)
+{
+    p.fillRect(r.left(), r.top(), r.width(), 1, colour);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+    p.fillRect(r.left(), r.top(), 1, r.height(), colour);
+    p.fillRect(r.right(), r.top(), 1, r.height(), colour);
+}
 
 QFont gothicFont(int pixelSize)
 {
@@ -69,8 +80,7 @@ void Tile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), background_);
-    p.setPen(toQColor(colours::kTileBorder));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintFrame(p, rect(), toQColor(colours::kTileBorder));
     p.setPen(toQColor(colours::kWhite));
     p.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, text_);
 }
@@ -83,8 +93,10 @@ Sprite::Sprite(QWidget* parent, QImage picture) : QWidget(parent), picture_(std:
 
 void Sprite::paintEvent(QPaintEvent*)
 {
+    // No smooth transform: scaled up, each pixel of the art stays a hard-edged block.
     QPainter p(this);
-    p.drawImage(0, 0, picture_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), picture_);
 }
 
 PictureBox::PictureBox(QWidget* parent) :
@@ -101,11 +113,15 @@ PictureBox::PictureBox(QWidget* parent) :
 }
 
 // The drawing area lies inside the border. Growing keeps what was drawn and
-// fills the new part with the background colour.
+// fills the new part with the background colour. The picture has as many
+// pixels as the screen gives the panel, so text drawn on it is as sharp as
+// the rest of the window at any scale factor.
 void PictureBox::resizePicture()
 {
-    const QSize inner = size() - QSize(2 * layout::kTitleBorder, 2 * layout::kTitleBorder);
-    QImage grown(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    scale_ = std::max(1, qRound(devicePixelRatioF()));
+    const QSize inner =
+        (size() - QSize(2 * layout::kTitleBorder, 2 * layout::kTitleBorder)).expandedTo(QSize(1, 1));
+    QImage grown(inner * scale_, QImage::Format_RGB32);
     grown.fill(backColour_);
     QPainter p(&grown);
     p.drawImage(0, 0, picture_);
@@ -147,20 +163,26 @@ void PictureBox::setDrawingPosition(int x, int y)
 
 void PictureBox::drawText(const std::string& text)
 {
+    // Drawn in device pixels with a font as many times larger: through a
+    // scaling painter Qt would draw large letters as smoothed outlines.
+    QFont font = font_;
+    font.setPixelSize(font_.pixelSize() * scale_);
     QPainter p(&picture_);
-    p.setFont(font_);
+    p.setFont(font);
     p.setPen(textColour_);
     // The position is the top of the line; QPainter wants the baseline.
-    p.drawText(QPointF(x_, y_ + QFontMetrics(font_).ascent()), toQString(text));
+    p.drawText(QPointF(x_ * scale_, y_ * scale_ + QFontMetrics(font).ascent()), toQString(text));
     update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(toQColor(colours::kGrey));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawImage(layout::kTitleBorder, layout::kTitleBorder, picture_);
+    paintFrame(p, rect(), toQColor(colours::kGrey));
+    // One picture pixel to one device pixel.
+    const QRectF inner(layout::kTitleBorder, layout::kTitleBorder, picture_.width() / double(scale_),
+                       picture_.height() / double(scale_));
+    p.drawImage(inner, picture_);
 }
 
 } // namespace snoutsum

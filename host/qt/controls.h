@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,9 @@ namespace snoutsum {
 // score, and the fixed-pitch gothic of the title panel.
 QFont gothicFont(int pixelSize);
 QFont titleFont(int pixelSize);
+
+// A one-pixel frame just inside the rectangle.
+void paintFrame(QPainter& p, const QRect& r, const QColor& colour);
 
 // One board tile: a digit centred on a coloured square with a thin border.
 class Tile : public QWidget {
@@ -73,7 +77,9 @@ protected:
 private:
     void resizePicture();
 
+    // In device pixels: scale_ of them to a pixel of the layout.
     QImage picture_;
+    int scale_ = 1;
     QColor backColour_;
     QColor textColour_;
     QFont font_;

@@ -30,6 +30,18 @@ QLabel* makeScoreLabel(QWidget* parent, const layout::Rect& r, const QString& te
     return label;
 }
 
+// The icon at whole multiples of its 32 pixels, each pixel a hard-edged
+// block, so a desktop that wants it large never has to smooth it.
+QIcon programIcon()
+{
+    const QImage art = toQImage(iconPicture());
+    QIcon icon;
+    for (const int factor : {1, 2, 4, 8})
+        icon.addPixmap(
+            QPixmap::fromImage(art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
 } // namespace
 
 Form1::Form1() :
@@ -37,7 +49,7 @@ Form1::Form1() :
                          Qt::WindowCloseButtonHint)
 {
     setWindowTitle(toQString(windowCaption()));
-    setWindowIcon(QIcon(QPixmap::fromImage(toQImage(iconPicture()))));
+    setWindowIcon(programIcon());
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

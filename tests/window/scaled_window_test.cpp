@@ -1,0 +1,148 @@
+// The window at a whole scale factor (SNOUTSUM_TEST_SCALE, 2 or 3), drawn
+// offscreen: the layout stays 233 x 184, every layout pixel becomes an exact
+// block of device pixels (sprite, tile borders, pole), and the title's text
+// is drawn at the finer resolution rather than blown up.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSet>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "host/qt/form1.h"
+#include "host/qt/qt_host.h"
+#include "host/qt/scaling.h"
+#include "rules/game.h"
+#include "screen/art/pictures.h"
+#include "screen/colours.h"
+#include "screen/layout.h"
+
+using namespace snoutsum;
+
+namespace {
+
+int gScale = 0;
+
+QRgb rgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
+
+struct Window {
+    Form1 form;
+    QtHost host{form};
+    Game game{host};
+
+    Window()
+    {
+        host.bind(game);
+        game.Form_Load();
+        form.show();
+    }
+
+    // Device pixels, one layout pixel = gScale x gScale of them.
+    QImage grab() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void startPlay()
+    {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(&form, &e);
+    }
+};
+
+// The one colour of the block of device pixels behind layout pixel (x, y),
+// or no value when the block is not of one colour.
+std::optional<QRgb> block(const QImage& img, int x, int y)
+{
+    const QRgb first = img.pixel(x * gScale, y * gScale);
+    for (int dy = 0; dy < gScale; ++dy)
+        for (int dx = 0; dx < gScale; ++dx)
+            if (img.pixel(x * gScale + dx, y * gScale + dy) != first)
+                return std::nullopt;
+    return first;
+}
+
+TEST(Scaled, WindowKeepsItsLayoutSizeAndGetsScaleTimesTheDevicePixels)
+{
+    Window w;
+    EXPECT_EQ(w.form.size(), QSize(layout::kClientWidth, layout::kClientHeight));
+    EXPECT_EQ(w.form.devicePixelRatioF(), gScale);
+    EXPECT_EQ(w.grab().size(), QSize(layout::kClientWidth * gScale, layout::kClientHeight * gScale));
+}
+
+TEST(Scaled, SpriteIsTheArtInHardEdgedBlocks)
+{
+    Window w;
+    w.startPlay();
+    const QImage img = w.grab();
+    const Picture& hog = hogPicture();
+    for (int y = 0; y < hog.height; ++y)
+        for (int x = 0; x < hog.width; ++x) {
+            const auto b = block(img, layout::kHogAtStart.left + x, layout::kHogAtStart.top + y);
+            ASSERT_TRUE(b.has_value()) << "sprite pixel " << x << ", " << y << " is not one block";
+            ASSERT_EQ(*b, rgb(hog.at(x, y))) << "sprite pixel " << x << ", " << y;
+        }
+}
+
+// Tile borders, shared lines included, and the pole's edges fall on whole
+// device pixels: every block along them is one colour, the right one, and
+// its neighbours are untouched.
+TEST(Scaled, BorderLinesAndThePoleLandOnWholeDevicePixels)
+{
+    Window w;
+    w.startPlay();
+    const QImage img = w.grab();
+    const QRgb border = rgb(colours::kTileBorder);
+    for (const int x : {8, 40, 72, 104, 136})
+        for (int y = 17; y <= 175; ++y)
+            ASSERT_EQ(block(img, x, y), border) << "border column " << x << " at y " << y;
+    for (const int y : {16, 48, 80, 112, 144, 176})
+        for (int x = 9; x <= 135; ++x)
+            ASSERT_EQ(block(img, x, y), border) << "border row " << y << " at x " << x;
+    // Inside a tile, next to the line: its background, whole.
+    EXPECT_EQ(block(img, 41, 20), rgb(colours::kBlack));
+    EXPECT_EQ(block(img, 39, 20), rgb(colours::kBlack));
+    for (int y = 18; y < 144; ++y) {
+        ASSERT_EQ(block(img, 137, y), rgb(colours::kBlack)) << "left of the pole at y " << y;
+        for (int x = 138; x <= 142; ++x)
+            ASSERT_EQ(block(img, x, y), rgb(colours::kGrey)) << "pole at " << x << ", " << y;
+        ASSERT_EQ(block(img, 143, y), rgb(colours::kBlack)) << "right of the pole at y " << y;
+    }
+}
+
+TEST(Scaled, TitleTextIsDrawnAtTheFinerResolutionWithHardEdges)
+{
+    Window w;
+    const QImage img = w.grab();
+    // Hard-edged: nothing but the panel's colours, no blended edge pixels.
+    const QSet<QRgb> allowed{rgb(colours::kBlack), rgb(colours::kNamePink), rgb(colours::kShadow),
+                             rgb(colours::kWhite)};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_TRUE(allowed.contains(img.pixel(x, y)))
+                << "blended pixel at " << x << ", " << y << ": " << std::hex << img.pixel(x, y);
+    // Finer than the layout: some letter edge runs through the middle of a
+    // layout pixel's block, which a picture merely blown up never does.
+    int splitBlocks = 0;
+    for (int y = 0; y < layout::kClientHeight; ++y)
+        for (int x = 0; x < layout::kClientWidth; ++x)
+            splitBlocks += !block(img, x, y).has_value();
+    EXPECT_GT(splitBlocks, 100);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* scale = std::getenv("SNOUTSUM_TEST_SCALE");
+    gScale = scale ? std::atoi(scale) : 0;
+    if (gScale < 2) {
+        std::fprintf(stderr, "scaled_window_tests: set SNOUTSUM_TEST_SCALE to 2 or more\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseScaleFactor(gScale);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
