@@ -1,8 +1,11 @@
 #include "host/qt/qt_host.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "host/qt/form1.h"
 #include "host/qt/qt_convert.h"
@@ -37,10 +40,29 @@ std::int16_t virtualKeyCode(int qtKey)
 
 namespace {
 
+// What a title bar keeps beside its caption: an icon and up to three buttons.
+constexpr int kCaptionButtonRoom = 4 * 24;
+
 // The shift argument of the key handler: 1 Shift, 2 Control, 4 Alt.
 int shiftMask(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A message box fits itself to its short text, and a window manager then cuts
+// its caption ("GAME O..."). A title bar also holds the frame's buttons and
+// margins: room for the caption twice over, in a bold face a little larger
+// than the box's own, holds it in full under the usual window managers.
+void widenForCaption(QMessageBox& box)
+{
+    QFont captionFont = box.font();
+    captionFont.setBold(true);
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.25);
+    const int width = 2 * QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + kCaptionButtonRoom;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
 }
 
 } // namespace
@@ -102,6 +124,7 @@ void QtHost::showMessage(const std::string& prompt, const std::string& title)
     box.setEscapeButton(QMessageBox::Ok);
     // Some styles put a tick on OK; the message shows words only.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    widenForCaption(box);
     const MessageHold hold(gate_);
     box.exec();
 }

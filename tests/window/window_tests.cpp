@@ -318,6 +318,7 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
     w.press(Qt::Key_Space);
     w.game.pigy = 16.05; // the next climb tick ends the game
     QString title, text;
+    int boxWidth = 0, captionWidth = 0;
     double pigyWhileOpen = 0;
     int startedWhileOpen = -1;
     QTimer poll;
@@ -330,6 +331,10 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
             openFor.start();
             title = box->windowTitle();
             text = box->text();
+            boxWidth = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            captionWidth = QFontMetrics(bold).horizontalAdvance(title);
             pigyWhileOpen = w.game.pigy;
             // A key sent to the window now must not reach the game.
             w.press(Qt::Key_Left);
@@ -349,6 +354,9 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
 
     EXPECT_EQ(title, QStringLiteral("GAME OVER"));
     EXPECT_EQ(text, QStringLiteral("SCORE 0"));
+    // Sized to "SCORE 0" alone the box is narrower than its caption and the
+    // frame's buttons: a window manager would cut "GAME OVER".
+    EXPECT_GE(boxWidth, captionWidth + 4 * 24) << "the caption would be cut";
     EXPECT_EQ(startedWhileOpen, 3);
     EXPECT_TRUE(w.form.title().isVisible());
     EXPECT_FALSE(w.host.timerRunning(TimerId::Timer1));
