@@ -30,7 +30,6 @@ int shiftState()
 
 Win32Host::Win32Host(Form1& window) : window_(window)
 {
-    QueryPerformanceFrequency(&frequency_);
     // Sleeps and timers to the millisecond, so a tick is handled within a
     // millisecond of falling due rather than up to 15.6 ms late.
     timeBeginPeriod(1);
@@ -42,57 +41,23 @@ void Win32Host::bind(EventSink& sink)
 {
     gate_.bind(sink);
     window_.onKeyDown = [this](std::int16_t code) { gate_.deliverKey(code, shiftState()); };
-    window_.onWake = [this] { deliverDueTicks(); };
-}
-
-TickGrid::Duration Win32Host::now() const
-{
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    const long long perSecond = frequency_.QuadPart;
-    const long long seconds = counter.QuadPart / perSecond;
-    const long long rest = counter.QuadPart % perSecond;
-    return std::chrono::seconds(seconds) + Duration(rest * 1'000'000'000LL / perSecond);
-}
-
-void Win32Host::deliverDueTicks()
-{
-    const Duration at = now();
-    // A handler may stop its timer and start the other, which may then be
-    // owed ticks of its own: go round until no timer is owed any.
-    for (bool delivered = true; delivered;) {
-        delivered = false;
-        for (const TimerId id : {TimerId::Timer1, TimerId::Timer2}) {
-            TickGrid& g = grid(id);
-            const int owed = g.takeDue(at);
-            const Duration after = g.nextDue();
-            for (int i = 0; i < owed && g.running(); ++i) {
-                const std::optional<Duration> outer = tickDue_;
-                tickDue_ = after - (owed - i) * TickGrid::kPeriod;
-                delivered = gate_.deliverTick(id) || delivered;
-                tickDue_ = outer;
-            }
-        }
-    }
+    window_.onWake = [this] { ticker_.deliverDue(Ticker::clock()); };
 }
 
 DWORD Win32Host::millisecondsToNextTick() const
 {
-    std::optional<Duration> next;
-    for (const TickGrid& g : grids_)
-        if (g.running() && (!next || g.nextDue() < *next))
-            next = g.nextDue();
+    const auto next = ticker_.nextDue();
     if (!next)
         return INFINITE;
-    const Duration wait = *next - now();
-    if (wait <= Duration::zero())
+    const auto wait = *next - Ticker::clock();
+    if (wait <= Ticker::Duration::zero())
         return 0;
     return static_cast<DWORD>(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
 }
 
 void Win32Host::updateWakeTimer()
 {
-    if (grids_[0].running() || grids_[1].running())
+    if (ticker_.nextDue())
         SetTimer(window_.handle(), kWakeTimer, USER_TIMER_MINIMUM, nullptr);
     else
         KillTimer(window_.handle(), kWakeTimer);
@@ -109,7 +74,7 @@ int Win32Host::run()
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        deliverDueTicks();
+        ticker_.deliverDue(Ticker::clock());
     }
 }
 
@@ -117,12 +82,7 @@ void Win32Host::setKeyGate(bool open) { gate_.setKeyGate(open); }
 
 void Win32Host::setTimerInterval(TimerId id, int milliseconds)
 {
-    gate_.setTimerRunning(id, milliseconds != 0);
-    TickGrid& g = grid(id);
-    if (milliseconds == 0)
-        g.stop();
-    else if (!g.running()) // setting a running timer again does not restart its tick
-        g.start(tickDue_.value_or(now()));
+    ticker_.setInterval(id, milliseconds, Ticker::clock());
     updateWakeTimer();
 }
 

@@ -1,17 +1,14 @@
 #pragma once
 // The host services on Win32: the window's controls, the two timers kept on
-// a 16 ms grid of the performance counter, the key gate, MessageBoxW and the
-// clock-seeded random source.
+// a 16 ms grid of the monotonic clock (the performance counter), the key
+// gate, MessageBoxW and the clock-seeded random source.
 
 #include <windows.h>
-
-#include <array>
-#include <optional>
 
 #include "host/clock_random.h"
 #include "host/event_gate.h"
 #include "host/host_services.h"
-#include "host/tick_grid.h"
+#include "host/ticker.h"
 
 namespace snoutsum {
 
@@ -42,24 +39,13 @@ public:
     float nextRandom() override;
 
 private:
-    using Duration = TickGrid::Duration;
-
-    // The performance counter, in nanoseconds.
-    Duration now() const;
-    // Hands the game every tick that fell due, each through the gate.
-    void deliverDueTicks();
     // How long the loop may wait for messages before the next tick is due.
     DWORD millisecondsToNextTick() const;
     void updateWakeTimer();
-    TickGrid& grid(TimerId id) { return grids_[id == TimerId::Timer1 ? 0 : 1]; }
 
     Form1& window_;
     EventGate gate_;
-    std::array<TickGrid, 2> grids_; // Timer1, Timer2
-    // While a tick is being handled, the time it fell due: a timer started by
-    // its handler counts on from there, so the grid carries across timers.
-    std::optional<Duration> tickDue_;
-    LARGE_INTEGER frequency_{};
+    Ticker ticker_{gate_};
     ClockRandom random_;
 };
 

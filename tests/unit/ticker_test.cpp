@@ -1,0 +1,107 @@
+// The two timers on one grid, with a clock the test sets: every tick falls
+// due on the 16 ms grid however late the host wakes, a timer started by a
+// tick's handler counts on from that tick, and the game-over box eats ticks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "host/ticker.h"
+
+namespace snoutsum {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Counts ticks; a handler for the n-th Timer2 tick may be set.
+struct Sink : EventSink {
+    int timer1 = 0, timer2 = 0;
+    std::function<void(int)> onTimer2;
+    void Form_Load() override {}
+    void Form_KeyDown(std::int16_t&, int) override {}
+    void Timer1_Timer() override { ++timer1; }
+    void Timer2_Timer() override
+    {
+        ++timer2;
+        if (onTimer2)
+            onTimer2(timer2);
+    }
+};
+
+struct Rig {
+    Sink sink;
+    EventGate gate;
+    Ticker ticker{gate};
+    Rig() { gate.bind(sink); }
+};
+
+TEST(Ticker, DeliversEveryTickOfTheGridHoweverLateTheWakeUps)
+{
+    Rig r;
+    r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(1000));
+    // Wake-ups at odd moments: 7, 40, 41, 95, 160 ms after the start.
+    for (const int at : {7, 40, 41, 95, 160})
+        r.ticker.deliverDue(milliseconds(1000 + at));
+    EXPECT_EQ(r.sink.timer1, 160 / 16);
+    EXPECT_EQ(r.ticker.nextDue(), milliseconds(1000 + 176));
+}
+
+// The slide's last tick starts the climb: the climb's first tick is due one
+// period after the slide tick was due, not after the late wake-up that
+// delivered it, and is delivered in the same wake-up if it is due by then.
+TEST(Ticker, ATimerStartedByATickCountsOnFromThatTicksDueTime)
+{
+    Rig r;
+    r.sink.onTimer2 = [&](int n) {
+        if (n == 3) {
+            r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(-1)); // the clock must not be used
+            r.ticker.setInterval(TimerId::Timer2, 0, milliseconds(-1));
+        }
+    };
+    r.ticker.setInterval(TimerId::Timer2, 1, milliseconds(0));
+    r.ticker.deliverDue(milliseconds(60)); // slide ticks at 16, 32, 48
+    EXPECT_EQ(r.sink.timer2, 3);
+    EXPECT_EQ(r.sink.timer1, 0);
+    EXPECT_EQ(r.ticker.nextDue(), milliseconds(64));
+    r.ticker.deliverDue(milliseconds(100)); // climb ticks at 64, 80, 96
+    EXPECT_EQ(r.sink.timer1, 3);
+    EXPECT_EQ(r.sink.timer2, 3);
+}
+
+TEST(Ticker, SettingARunningTimerAgainKeepsItsGrid)
+{
+    Rig r;
+    r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(0));
+    r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(10));
+    EXPECT_EQ(r.ticker.nextDue(), milliseconds(16));
+}
+
+TEST(Ticker, TicksDueWhileTheMessageIsOpenAreDroppedNotOwed)
+{
+    Rig r;
+    r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(0));
+    r.gate.setMessageOpen(true);
+    r.ticker.deliverDue(milliseconds(100));
+    r.gate.setMessageOpen(false);
+    EXPECT_EQ(r.sink.timer1, 0);
+    r.ticker.deliverDue(milliseconds(110));
+    EXPECT_EQ(r.sink.timer1, 0) << "ticks held during the message came afterwards";
+    r.ticker.deliverDue(milliseconds(112));
+    EXPECT_EQ(r.sink.timer1, 1);
+}
+
+TEST(Ticker, StoppedTimersOweNothingAndWakeNothing)
+{
+    Rig r;
+    EXPECT_FALSE(r.ticker.nextDue().has_value());
+    r.ticker.setInterval(TimerId::Timer2, 1, milliseconds(0));
+    EXPECT_TRUE(r.gate.timerRunning(TimerId::Timer2));
+    r.ticker.setInterval(TimerId::Timer2, 0, milliseconds(5));
+    EXPECT_FALSE(r.gate.timerRunning(TimerId::Timer2));
+    EXPECT_FALSE(r.ticker.nextDue().has_value());
+    r.ticker.deliverDue(milliseconds(1000));
+    EXPECT_EQ(r.sink.timer2, 0);
+}
+
+} // namespace
+} // namespace snoutsum
