@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 #include "host/qt/qt_convert.h"
 #include "screen/art/pictures.h"
@@ -88,19 +90,31 @@ Tile& Form1::label(int index) { return *labels_.at(static_cast<std::size_t>(inde
 
 void Form1::centreOnScreen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // A top-level widget's geometry is that of its drawing area, frame aside.
-    QRect client(QPoint(), size());
-    client.moveCenter(screen->availableGeometry().center());
-    setGeometry(client);
+    // The whole window, frame included, as far as the window manager has
+    // told us its frame; until then the frame counts as nothing.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect available = screen->availableGeometry();
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(available.center());
+    // On a screen smaller than the window the title bar stays reachable.
+    outer.moveTopLeft(QPoint(std::max(outer.left(), available.left()), std::max(outer.top(), available.top())));
+    // A window's position is that of its frame.
+    move(outer.topLeft());
 }
 
 // Keys are taken here, ahead of Qt's own handling, so that Tab and the
 // arrows never move keyboard focus and no child ever sees a key.
 bool Form1::event(QEvent* e)
 {
+    // The window manager reports the frame it put round the window only once
+    // the window is up: centre again, frame and all, as soon as it is known.
+    if (!centredWithFrame_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        centredWithFrame_ = true;
+        centreOnScreen();
+    }
     if (e->type() == QEvent::KeyPress) {
         if (onKeyPress)
             onKeyPress(static_cast<const QKeyEvent&>(*e));

@@ -26,7 +26,8 @@ public:
     Sprite& hog() { return *hog_; }
     PictureBox& title() { return *title_; }
 
-    // Puts the window's drawing area in the middle of the screen.
+    // Puts the whole window, frame included, in the middle of the available
+    // area of its screen, its title bar on the screen.
     void centreOnScreen();
 
 protected:
@@ -38,6 +39,7 @@ private:
     QLabel* scoreValue_ = nullptr;
     Sprite* hog_ = nullptr;
     PictureBox* title_ = nullptr;
+    bool centredWithFrame_ = false;
 };
 
 } // namespace snoutsum
