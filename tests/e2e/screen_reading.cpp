@@ -204,9 +204,14 @@ InkMap renderedDigit(int digit, QFont::HintingPreference hinting, qreal shift)
     return m.cropped(m.inkBounds(0.0f));
 }
 
+// Ink that counts as part of a line of text when finding one.
+constexpr float kLineThreshold = 0.35f;
+
+bool hasLineInk(const InkMap& m, const QRect& area) { return !m.cropped(area).inkBounds(kLineThreshold).isNull(); }
+
 } // namespace
 
-InkMap renderedText(const QString& text, const QString& face, int pixelSize)
+InkMap renderedText(const QString& text, const QString& face, int pixelSize, qreal shift)
 {
     QFont font(face);
     font.setPixelSize(pixelSize);
@@ -216,9 +221,10 @@ InkMap renderedText(const QString& text, const QString& face, int pixelSize)
     QPainter p(&canvas);
     p.setFont(font);
     p.setPen(Qt::black);
-    // From a whole pixel, as a dialog's label starts: with fractional glyph
-    // positioning the shapes of the letters depend on where the line starts.
-    p.drawText(QPoint(pixelSize, 2 * pixelSize), text);
+    // With fractional glyph positioning the shapes of the letters depend on
+    // where the text starts: a dialog's label starts on a whole pixel, a word
+    // inside it wherever the words before it end.
+    p.drawText(QPointF(pixelSize + shift, 2 * pixelSize), text);
     p.end();
     const InkMap m = contrastInk(canvas, canvas.rect(), qRgb(255, 255, 255));
     return m.cropped(m.inkBounds(0.0f));
@@ -256,20 +262,31 @@ Reading DigitReader::read(const QImage& client, int column, int row) const
     return rank(scored, QStringLiteral("IPAPGothic 27 px"));
 }
 
-LineReader::LineReader(QStringList faces) : faces_(std::move(faces)) {}
+TextRenderer qtRenderer(const QString& face)
+{
+    // Qt's painter places glyphs to a quarter of a pixel.
+    return {face, [face](const QString& text, int pixelSize) {
+                std::vector<InkMap> ways;
+                for (qreal shift : {0.0, 0.25, 0.5, 0.75})
+                    ways.push_back(renderedText(text, face, pixelSize, shift));
+                return ways;
+            }};
+}
+
+LineReader::LineReader(std::vector<TextRenderer> renderers) : renderers_(std::move(renderers)) {}
+
+LineReader::LineReader(const QStringList& faces)
+{
+    for (const QString& face : faces)
+        renderers_.push_back(qtRenderer(face));
+}
 
 QRect LineReader::firstLine(const QImage& dialog, QRgb background)
 {
     // Keep off the dialog's outermost pixels, where a frame may be drawn.
     const QRect inner = dialog.rect().adjusted(3, 3, -3, -3);
     const InkMap m = contrastInk(dialog, inner, background);
-    const float threshold = 0.35f;
-    auto rowHasInk = [&](int y) {
-        for (int x = 0; x < m.width; ++x)
-            if (m.at(x, y) > threshold)
-                return true;
-        return false;
-    };
+    auto rowHasInk = [&](int y) { return hasLineInk(m, QRect(0, y, m.width, 1)); };
     int top = 0;
     while (top < m.height && !rowHasInk(top))
         ++top;
@@ -278,32 +295,70 @@ QRect LineReader::firstLine(const QImage& dialog, QRgb background)
     int bottom = top;
     while (bottom + 1 < m.height && rowHasInk(bottom + 1))
         ++bottom;
-    const QRect band = m.cropped(QRect(0, top, m.width, bottom - top + 1)).inkBounds(threshold);
+    const QRect band = m.cropped(QRect(0, top, m.width, bottom - top + 1)).inkBounds(kLineThreshold);
     return band.translated(inner.left(), inner.top() + top);
+}
+
+QRect LineReader::lastWord(const QImage& dialog, QRgb background)
+{
+    const QRect line = firstLine(dialog, background);
+    if (line.isNull())
+        return {};
+    const InkMap m = contrastInk(dialog, line, background);
+    auto columnHasInk = [&](int x) { return hasLineInk(m, QRect(x, 0, 1, m.height)); };
+    // The word starts after the line's widest gap (the rightmost of equals).
+    int start = 0, widest = 0, gap = 0;
+    for (int x = 0; x < m.width; ++x) {
+        if (!columnHasInk(x)) {
+            ++gap;
+            continue;
+        }
+        if (gap > 0 && gap >= widest) {
+            widest = gap;
+            start = x;
+        }
+        gap = 0;
+    }
+    return QRect(line.left() + start, line.top(), line.width() - start, line.height());
+}
+
+Reading LineReader::readArea(const QImage& dialog, const QRect& area, QRgb background,
+                             const QStringList& candidates) const
+{
+    if (area.isNull())
+        return rank({}, QStringLiteral("no text in the dialog"));
+    // A little room around the text, so that a reference one or two pixels
+    // larger than the thresholded ink still fits.
+    const InkMap seen = contrastInk(dialog, area.adjusted(-2, -2, 2, 2), background);
+
+    Reading best;
+    best.distance = std::numeric_limits<double>::infinity();
+    for (const TextRenderer& renderer : renderers_)
+        for (int size = 8; size <= 24; ++size) {
+            std::vector<std::pair<QString, double>> scored;
+            for (const QString& text : candidates) {
+                double distance = std::numeric_limits<double>::infinity();
+                for (const InkMap& way : renderer.draw(text, size))
+                    distance = std::min(distance, shapeDistance(seen, way));
+                scored.emplace_back(text, distance);
+            }
+            const Reading r = rank(scored, QStringLiteral("%1 %2 px").arg(renderer.name).arg(size));
+            if (r.distance < best.distance)
+                best = r;
+        }
+    return best;
 }
 
 Reading LineReader::read(const QImage& dialog, const QStringList& candidates) const
 {
     const QRgb background = dominantColour(dialog, dialog.rect());
-    const QRect line = firstLine(dialog, background);
-    if (line.isNull())
-        return rank({}, QStringLiteral("no text in the dialog"));
-    // A little room around the line, so that a reference one or two pixels
-    // larger than the thresholded line still fits.
-    const InkMap seen = contrastInk(dialog, line.adjusted(-2, -2, 2, 2), background);
+    return readArea(dialog, firstLine(dialog, background), background, candidates);
+}
 
-    Reading best;
-    best.distance = std::numeric_limits<double>::infinity();
-    for (const QString& face : faces_)
-        for (int size = 8; size <= 24; ++size) {
-            std::vector<std::pair<QString, double>> scored;
-            for (const QString& text : candidates)
-                scored.emplace_back(text, shapeDistance(seen, renderedText(text, face, size)));
-            const Reading r = rank(scored, QStringLiteral("%1 %2 px").arg(face).arg(size));
-            if (r.distance < best.distance)
-                best = r;
-        }
-    return best;
+Reading LineReader::readLastWord(const QImage& dialog, const QStringList& candidates) const
+{
+    const QRgb background = dominantColour(dialog, dialog.rect());
+    return readArea(dialog, lastWord(dialog, background), background, candidates);
 }
 
 } // namespace rw

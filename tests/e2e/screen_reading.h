@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,22 +83,46 @@ private:
     std::vector<std::pair<int, InkMap>> refs_;
 };
 
+// Draws a line of text dark on light at a pixel size, cropped to its ink,
+// in each of the ways it may come out: the references a LineReader compares
+// a dialog's text with.
+struct TextRenderer {
+    QString name;
+    std::function<std::vector<InkMap>(const QString& text, int pixelSize)> draw;
+};
+// Qt's painter in an installed face.
+TextRenderer qtRenderer(const QString& face);
+
 // Reads the first line of dark-on-light text in a dialog's screenshot,
 // choosing among candidate texts. The dialog's face and size are not known in
-// advance, so each candidate is rendered in a few faces and sizes, and the
-// face and size that explain the line best decide between the candidates.
+// advance, so each candidate is drawn by a few renderers at a few sizes, and
+// the renderer and size that explain the line best decide between the
+// candidates.
 class LineReader {
 public:
-    explicit LineReader(QStringList faces);
+    explicit LineReader(std::vector<TextRenderer> renderers);
+    // Qt's painter in each face.
+    explicit LineReader(const QStringList& faces);
     // The area of the first text line in the dialog (null if no ink).
     static QRect firstLine(const QImage& dialog, QRgb background);
+    // The area of the last word of that line, taken to start after the
+    // line's widest gap: in a line of two words, the space (null if no ink).
+    static QRect lastWord(const QImage& dialog, QRgb background);
     Reading read(const QImage& dialog, const QStringList& candidates) const;
+    // The last word alone. Where the candidate lines differ in one short
+    // word, its few pixels decide; compared with whole lines, every reference
+    // shares the rest of the line, and a renderer's small differences there
+    // blur the decision.
+    Reading readLastWord(const QImage& dialog, const QStringList& candidates) const;
 
 private:
-    QStringList faces_;
+    Reading readArea(const QImage& dialog, const QRect& area, QRgb background,
+                     const QStringList& candidates) const;
+    std::vector<TextRenderer> renderers_;
 };
 
-// A reference rendering of a text: dark on light, cropped to its ink.
-InkMap renderedText(const QString& text, const QString& face, int pixelSize);
+// A reference rendering of a text: dark on light, cropped to its ink, the
+// text starting `shift` pixels right of a whole pixel.
+InkMap renderedText(const QString& text, const QString& face, int pixelSize, qreal shift = 0);
 
 } // namespace rw

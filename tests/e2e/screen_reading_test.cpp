@@ -175,6 +175,34 @@ TEST(LineReader, FindsTheFirstLineAboveTheButton)
     EXPECT_GE(line.height(), 7);
 }
 
+TEST(LineReader, ReadsTheLastWordOfTheLineOnItsOwn)
+{
+    const LineReader reader({QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")});
+    QStringList numbers;
+    for (int n = 0; n <= 19; ++n)
+        numbers << QString::number(n);
+    struct Case {
+        QString line, word, face;
+        int size;
+    };
+    const Case cases[] = {
+        {"SCORE 0", "0", "DejaVu Sans", 11},  {"SCORE 8", "8", "DejaVu Sans", 12},
+        {"SCORE 6", "6", "IPAPGothic", 12},   {"SCORE 10", "10", "DejaVu Sans", 13},
+        {"SCORE 17", "17", "IPAPGothic", 14},
+    };
+    for (const Case& c : cases) {
+        const QImage dialog = dialogWith(c.line, c.face, c.size);
+        const QRect line = LineReader::firstLine(dialog, qRgb(239, 239, 239));
+        const QRect word = LineReader::lastWord(dialog, qRgb(239, 239, 239));
+        EXPECT_EQ(word.right(), line.right()) << c.line.toStdString();
+        EXPECT_LT(word.width(), line.width() / 3) << c.line.toStdString() << ": the word must not take in SCORE";
+        const Reading r = reader.readLastWord(dialog, numbers);
+        EXPECT_EQ(r.text, c.word) << c.line.toStdString() << " read as " << r.text.toStdString();
+        EXPECT_TRUE(r.clear()) << c.line.toStdString() << ": " << r.distance << ", runner-up "
+                               << r.runnerUp.toStdString() << " at " << r.runnerUpDistance;
+    }
+}
+
 TEST(LineReader, ReportsNoReadingForADialogWithoutText)
 {
     QImage empty(180, 90, QImage::Format_RGB32);

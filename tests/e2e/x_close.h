@@ -1,6 +1,6 @@
 // Asking a window to close the way a window manager's close box does: a
 // WM_DELETE_WINDOW client message. xdotool has no such command in the
-// version Debian ships, and no window manager runs under the test's Xvfb.
+// version Debian ships, and not every test runs a window manager.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "tests/e2e/x_session.h"
 
+#include "tests/e2e/x_properties.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -273,22 +275,23 @@ std::string XTools::windowName(const std::string& window) const
 
 std::optional<QRect> XTools::geometry(const std::string& window) const
 {
-    const auto r = xdotool({"getwindowgeometry", "--shell", window});
-    if (!r.ok())
+    // Through Xlib: under a reparenting window manager xdotool reports the
+    // position off by the frame.
+    const auto r = windowOnScreen(display_, std::stoul(window));
+    if (!r)
         return std::nullopt;
-    std::map<std::string, int> v;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos && line.substr(0, eq) != "WINDOW")
-            v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    }
-    if (!v.count("X") || !v.count("Y") || !v.count("WIDTH") || !v.count("HEIGHT"))
-        return std::nullopt;
-    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+    return QRect(r->left, r->top, r->width, r->height);
 }
 
-bool XTools::focus(const std::string& window) const { return xdotool({"windowfocus", "--sync", window}).ok(); }
+bool XTools::focus(const std::string& window) const
+{
+    // A window manager decides which window is active and may take the
+    // focus back from one given it behind its back, so it is asked instead;
+    // with none, the focus is set directly.
+    if (windowManagerRunning(display_))
+        return xdotool({"windowactivate", "--sync", window}).ok();
+    return xdotool({"windowfocus", "--sync", window}).ok();
+}
 
 bool XTools::keys(const std::vector<std::string>& keyNames) const
 {

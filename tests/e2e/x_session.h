@@ -1,6 +1,6 @@
 // Driving a real X display from a test: a private Xvfb, child processes that
 // cannot outlive the test, and the few xdotool / ImageMagick calls the
-// real-window test needs (find a window, focus it, press keys, screenshot).
+// real-window tests need (find a window, focus it, press keys, screenshot).
 #pragma once
 
 #include <QImage>
@@ -87,9 +87,10 @@ public:
     // Visible windows whose name matches the (POSIX extended) pattern.
     std::vector<std::string> findVisible(const std::string& namePattern) const;
     std::string windowName(const std::string& window) const;
-    // Position on the screen and size of the window's drawing area; with no
-    // window manager a top-level window is its drawing area.
+    // Position on the screen and size of the window's own area, which is
+    // its drawing area: a window manager's frame lies outside it.
     std::optional<QRect> geometry(const std::string& window) const;
+    // Gives the window the keyboard: through the window manager when one runs.
     bool focus(const std::string& window) const;
     // Real key events through the XTest extension, to the focused window.
     bool keys(const std::vector<std::string>& keyNames) const;
