@@ -13,6 +13,13 @@ float unitFromBits(std::uint32_t k)
 
 void ClockRandom::seed()
 {
+    if (fixedSeed_) {
+        // Seeding mt19937 from one number is laid down to the bit by the C++
+        // standard, as are its draws, so a seed deals alike everywhere.
+        engine_.seed(*fixedSeed_);
+        fixedSeed_ = nextGameSeed(*fixedSeed_);
+        return;
+    }
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     const auto ticks = static_cast<std::uint64_t>(now);
     std::seed_seq seq{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};

@@ -1,8 +1,10 @@
 #pragma once
-// The random source of the real game: reseeded from the clock on every seed,
-// handing out floats in [0, 1).
+// The random source of the real game, handing out floats in [0, 1). Every
+// game reseeds it: from the clock, or in a seeded run from the next seed of a
+// fixed sequence, so that one seed replays the same games on every machine.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace snoutsum {
@@ -15,13 +17,28 @@ inline constexpr int kRandomBits = 24;
 // 24 low ones are ignored.
 float unitFromBits(std::uint32_t k);
 
+// The seed of the game after one dealt from `seed`: one step of a linear
+// congruential generator modulo 2^32 with full period, so a seeded run meets
+// every seed once before any comes round again.
+inline constexpr std::uint32_t nextGameSeed(std::uint32_t seed)
+{
+    return static_cast<std::uint32_t>(seed * 747796405u + 2891336453u);
+}
+
 class ClockRandom {
 public:
+    // Every seed() takes the clock.
+    ClockRandom() = default;
+    // The first seed() takes firstSeed, each later one the nextGameSeed of
+    // the one before.
+    explicit ClockRandom(std::uint32_t firstSeed) : fixedSeed_(firstSeed) {}
+
     void seed();
     float next();
 
 private:
     std::mt19937 engine_;
+    std::optional<std::uint32_t> fixedSeed_; // the next game's seed in a seeded run
 };
 
 } // namespace snoutsum

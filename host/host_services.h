@@ -46,7 +46,8 @@ public:
     // the rules while it is open.
     virtual void showMessage(const std::string& prompt, const std::string& title) = 0;
 
-    // Reseeds the random source from the clock.
+    // Reseeds the random source for a new deal: from the clock, or from the
+    // next seed of a run the player started with a seed.
     virtual void seedRandom() = 0;
     // Uniform in [0, 1), as a float: the rules scale it by 4 in single precision.
     virtual float nextRandom() = 0;

@@ -11,6 +11,12 @@ struct Rect {
 inline constexpr int kClientWidth = 233;
 inline constexpr int kClientHeight = 184;
 
+// The whole scale factors a player may ask for: each layout pixel becomes a
+// block of that many device pixels a side. At 8 the window is 1864 x 1472,
+// about as much as a large desktop can show.
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 8;
+
 // Tiles stand on a 32-pixel pitch but are 33 wide and high, so neighbours
 // share one border line.
 inline constexpr int kTileOriginLeft = 8;

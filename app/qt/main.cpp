@@ -1,12 +1,14 @@
-// Snoutsum: start-up. Creates the window, binds its events to the game and
-// runs the event loop until the window is closed.
+// Snoutsum: start-up. Reads the command line, creates the window, binds its
+// events to the game and runs the event loop until the window is closed or
+// the program is told to end.
 
 #include <QApplication>
 #include <QByteArray>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "app/command_line.h"
+#include "app/qt/quit_on_signals.h"
+#include "app/qt/startup_failure.h"
 #include "host/qt/form1.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/scaling.h"
@@ -14,41 +16,6 @@
 #include "screen/caption.h"
 
 namespace {
-
-constexpr const char* kUsage = "usage: snoutsum [--help | --version]";
-
-constexpr const char* kNoDisplay =
-    "snoutsum: cannot open a display: set DISPLAY to an X server or WAYLAND_DISPLAY to a Wayland compositor\n";
-
-// While the platform is brought up, Qt's own complaints are held back and a
-// fatal one (no display) becomes one plain line and exit status 1, rather
-// than a page of advice and an abort with a core dump.
-void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
-{
-    if (type == QtFatalMsg) {
-        std::fputs(kNoDisplay, stderr);
-        std::_Exit(1);
-    }
-}
-
-// The game takes no options but these two. Returns an exit status when the
-// command line is answered without the window, or -1 to go on.
-int handleArguments(int argc, char** argv)
-{
-    if (argc < 2)
-        return -1;
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::puts(kUsage);
-        std::puts("Arrow keys move the cursor, Z exchanges its two tiles; make a row add up to 10.");
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts(snoutsum::versionLine().c_str());
-        return 0;
-    }
-    std::fprintf(stderr, "snoutsum: unexpected argument '%s' (%s)\n", argv[1], kUsage);
-    return 2;
-}
 
 // Only the platform's display connection can tell whether a display is
 // there, but without any name to connect to there is nothing to try.
@@ -58,26 +25,48 @@ bool displayNamed()
            !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
+// --help and --version: status 1 when the text did not get out, so a
+// script writing it to a full disk or a closed pipe hears about it.
+int answer(const std::string& text)
+{
+    if (snoutsum::writeAll(stdout, text))
+        return 0;
+    std::fputs("snoutsum: cannot write to standard output\n", stderr);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (const int status = handleArguments(argc, argv); status >= 0)
-        return status;
+    const snoutsum::ParsedCommandLine parsed = snoutsum::parseCommandLine(argc, argv);
+    if (!parsed.options) {
+        std::fputs((parsed.error + "\n").c_str(), stderr);
+        return 2;
+    }
+    const snoutsum::Options& options = *parsed.options;
+    if (options.action == snoutsum::Options::Action::Help)
+        return answer(snoutsum::helpText());
+    if (options.action == snoutsum::Options::Action::Version)
+        return answer(snoutsum::versionLine() + "\n");
 
     if (!displayNamed()) {
-        std::fputs(kNoDisplay, stderr);
+        std::fprintf(stderr, "%s\n", snoutsum::kNoDisplayLine);
         return 1;
     }
-    qInstallMessageHandler(startupMessages);
-    // Qt only reads its own options; with none given it gets just the name.
+    snoutsum::holdStartupMessages();
+    // Qt reads options of its own; ours are not for it, so it gets only the name.
     int qtArgc = 1;
-    snoutsum::chooseScaleFactor(std::nullopt);
+    snoutsum::chooseScaleFactor(options.scale);
     QApplication app(qtArgc, argv);
-    qInstallMessageHandler(nullptr);
+    // On Wayland the desktop matches the window to its menu entry by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Snoutsum"));
+    snoutsum::requireScreen();
+    snoutsum::releaseStartupMessages();
+    snoutsum::quitOnSignals();
 
     snoutsum::Form1 window;
-    snoutsum::QtHost host(window);
+    snoutsum::QtHost host(window, options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
     host.bind(game);
 

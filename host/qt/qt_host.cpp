@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <algorithm>
+#include <chrono>
 
 #include "host/qt/form1.h"
 #include "host/qt/qt_convert.h"
@@ -67,22 +69,35 @@ void widenForCaption(QMessageBox& box)
 
 } // namespace
 
-QtHost::QtHost(Form1& window) : window_(window)
+QtHost::QtHost(Form1& window, ClockRandom random) : window_(window), random_(random)
 {
-    for (QTimer& t : timers_) {
-        // A precise timer schedules each tick from the last one's due time,
-        // so the game's speed does not drift with the load.
-        t.setTimerType(Qt::PreciseTimer);
-        t.setInterval(kTickMilliseconds);
-    }
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
 }
 
 void QtHost::bind(EventSink& sink)
 {
     gate_.bind(sink);
-    for (const TimerId id : {TimerId::Timer1, TimerId::Timer2})
-        QObject::connect(&timer(id), &QTimer::timeout, [this, id] { gate_.deliverTick(id); });
+    QObject::connect(&wake_, &QTimer::timeout, [this] { onWake(); });
     window_.onKeyPress = [this](const QKeyEvent& e) { onKey(e); };
+}
+
+void QtHost::onWake()
+{
+    ticker_.deliverDue(Ticker::clock());
+    scheduleWake();
+}
+
+// A late wake-up loses nothing: the ticks it finds due are all delivered.
+void QtHost::scheduleWake()
+{
+    const auto next = ticker_.nextDue();
+    if (!next) {
+        wake_.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Ticker::clock());
+    wake_.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 void QtHost::onKey(const QKeyEvent& event)
@@ -94,12 +109,8 @@ void QtHost::setKeyGate(bool open) { gate_.setKeyGate(open); }
 
 void QtHost::setTimerInterval(TimerId id, int milliseconds)
 {
-    gate_.setTimerRunning(id, milliseconds != 0);
-    QTimer& t = timer(id);
-    if (milliseconds == 0)
-        t.stop();
-    else if (!t.isActive()) // setting a running timer again does not restart its tick
-        t.start();
+    ticker_.setInterval(id, milliseconds, Ticker::clock());
+    scheduleWake();
 }
 
 void QtHost::setTileText(int index, const std::string& text) { window_.label(index).setText(toQString(text)); }

@@ -1,14 +1,15 @@
 #pragma once
-// The host services on Qt: the window's controls, two timers, the key gate,
-// the modal message and the clock-seeded random source.
+// The host services on Qt: the window's controls, the two timers on a 16 ms
+// grid of the monotonic clock, the key gate, the modal message and the random
+// source.
 
 #include <QTimer>
-#include <array>
 #include <cstdint>
 
 #include "host/clock_random.h"
 #include "host/event_gate.h"
 #include "host/host_services.h"
+#include "host/ticker.h"
 
 class QKeyEvent;
 
@@ -23,7 +24,9 @@ std::int16_t virtualKeyCode(int qtKey);
 
 class QtHost : public HostServices {
 public:
-    explicit QtHost(Form1& window);
+    // The random source deals every game: clock-seeded unless start-up hands
+    // in a seeded one.
+    explicit QtHost(Form1& window, ClockRandom random = ClockRandom());
 
     // Wires the window's keys and the timers' ticks, through the event gate,
     // to the handlers of whatever game start-up hands in.
@@ -42,16 +45,19 @@ public:
     float nextRandom() override;
 
     bool keyGateOpen() const { return gate_.keyGateOpen(); }
-    bool timerRunning(TimerId id) const { return timer(id).isActive(); }
+    bool timerRunning(TimerId id) const { return ticker_.running(id); }
 
 private:
     void onKey(const QKeyEvent& event);
-    QTimer& timer(TimerId id) { return timers_[static_cast<std::size_t>(id)]; }
-    const QTimer& timer(TimerId id) const { return timers_[static_cast<std::size_t>(id)]; }
+    // Delivers what fell due and sets the wake-up for the next tick.
+    void onWake();
+    void scheduleWake();
 
     Form1& window_;
     EventGate gate_;
-    std::array<QTimer, 2> timers_; // Timer1, Timer2
+    Ticker ticker_{gate_};
+    // Wakes the loop when the next tick falls due; the grid sets the pace.
+    QTimer wake_;
     ClockRandom random_;
 };
 

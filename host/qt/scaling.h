@@ -5,13 +5,10 @@
 
 namespace snoutsum {
 
-// The range --scale accepts.
-inline constexpr int kMinScale = 1;
-inline constexpr int kMaxScale = 8;
-
 // Call before the application object exists. With no factor the window
 // follows the desktop's scale factor rounded to a whole number, so every
-// layout pixel is an exact block of device pixels; with one, exactly that.
+// layout pixel is an exact block of device pixels; with one (from
+// layout::kMinScale to layout::kMaxScale), exactly that.
 void chooseScaleFactor(std::optional<int> factor);
 
 } // namespace snoutsum

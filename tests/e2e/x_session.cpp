@@ -210,9 +210,10 @@ XServer::XServer(const std::string& logPath)
         throw std::runtime_error("pipe failed");
     // -displayfd: the server picks a free display itself and writes its number
     // to the pipe only once it accepts connections, so there is nothing to
-    // guess and no race with other servers on the machine.
+    // guess and no race with other servers on the machine. -noreset: a game
+    // started just as another one leaves must not find the server resetting.
     process_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                              "1024x768x24", "-nolisten", "tcp"},
+                                              "1024x768x24", "-nolisten", "tcp", "-noreset"},
                      Environment::inherited(), logPath, fds[1]);
     close(fds[1]);
 
