@@ -8,7 +8,7 @@ SANITIZE_DIR := build-sanitize
 WINDOWS_DIR := build-windows
 JOBS := 2
 
-.PHONY: run test build sanitize windows deps clean
+.PHONY: run test build package sanitize windows deps clean
 
 run: DEPS := run
 run: build
@@ -24,6 +24,13 @@ test: windows build sanitize
 build: deps
 	cmake -S . -B $(BUILD_DIR) $(CONFIGURE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+# The .deb for Debian 12, into $(BUILD_DIR): CPack, with dpkg-shlibdeps
+# reading the binary's libraries. `make test` builds, lints, installs and
+# purges it again (the package test).
+package: DEPS := package
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON -DSNOUTSUM_HOST=none

@@ -1,32 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running the game need
-# (`install-deps.sh run`) or that every test needs as well (`install-deps.sh
-# test`, the default), and only those that are missing, so a machine that has
-# them all is left alone.
+# Installs the Debian packages that one of the Makefile's commands needs, and
+# only those that are missing, so a machine that has them all is left alone:
+#   install-deps.sh run       building and playing the game
+#   install-deps.sh package   that, and making the .deb
+#   install-deps.sh test      everything, the tests' tools too (the default)
+# The packages themselves are listed in packaging/dependencies.txt, which the
+# .deb's dependencies are read from as well.
 set -euo pipefail
 
-packages=(
-  cmake make g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  fonts-ipafont-gothic
-  # the build configures the tests too
-  libgtest-dev libx11-dev
-)
+list="$(dirname "$0")/../packaging/dependencies.txt"
+
 case ${1:-test} in
-  run) ;;
-  test)
-    packages+=(
-      # real windows: a private X server, a window manager, keys and screenshots
-      xvfb xauth xdotool imagemagick openbox
-      # the Windows program: cross-compiled, tested under Wine, resources read back
-      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 wine python3-pefile
-    )
-    ;;
+  run) stages=(build run) ;;
+  package) stages=(build run package) ;;
+  test) stages=(build run recommend package test) ;;
   *)
-    echo "usage: install-deps.sh [run | test]" >&2
+    echo "usage: install-deps.sh [run | package | test]" >&2
     exit 2
     ;;
 esac
+
+packages=()
+line_number=0
+while IFS= read -r line || [[ -n $line ]]; do
+  line_number=$((line_number + 1))
+  line=${line%%#*}
+  read -r stage package extra <<<"$line" || true
+  [[ -z ${stage:-} ]] && continue
+  case $stage in
+    build | run | recommend | package | test) ;;
+    *)
+      echo "install-deps: $list:$line_number: unknown stage '$stage'" >&2
+      exit 1
+      ;;
+  esac
+  if [[ -z ${package:-} || -n ${extra:-} ]]; then
+    echo "install-deps: $list:$line_number: expected 'STAGE PACKAGE'" >&2
+    exit 1
+  fi
+  for wanted in "${stages[@]}"; do
+    [[ $stage == "$wanted" ]] && packages+=("$package")
+  done
+done <"$list"
 
 missing=()
 for p in "${packages[@]}"; do
