@@ -18,36 +18,15 @@
 #include "screen/art/pictures.h"
 #include "screen/colours.h"
 #include "screen/layout.h"
+#include "tests/window/window_rig.h"
 
 using namespace snoutsum;
+using snoutsum::test::rgb;
+using snoutsum::test::Window;
 
 namespace {
 
 int gScale = 0;
-
-QRgb rgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
-
-struct Window {
-    Form1 form;
-    QtHost host{form};
-    Game game{host};
-
-    Window()
-    {
-        host.bind(game);
-        game.Form_Load();
-        form.show();
-    }
-
-    // Device pixels, one layout pixel = gScale x gScale of them.
-    QImage grab() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    void startPlay()
-    {
-        QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-        QApplication::sendEvent(&form, &e);
-    }
-};
 
 // The one colour of the block of device pixels behind layout pixel (x, y),
 // or no value when the block is not of one colour.
@@ -72,7 +51,7 @@ TEST(Scaled, WindowKeepsItsLayoutSizeAndGetsScaleTimesTheDevicePixels)
 TEST(Scaled, SpriteIsTheArtInHardEdgedBlocks)
 {
     Window w;
-    w.startPlay();
+    w.press(Qt::Key_Space);
     const QImage img = w.grab();
     const Picture& hog = hogPicture();
     for (int y = 0; y < hog.height; ++y)
@@ -89,7 +68,7 @@ TEST(Scaled, SpriteIsTheArtInHardEdgedBlocks)
 TEST(Scaled, BorderLinesAndThePoleLandOnWholeDevicePixels)
 {
     Window w;
-    w.startPlay();
+    w.press(Qt::Key_Space);
     const QImage img = w.grab();
     const QRgb border = rgb(colours::kTileBorder);
     for (const int x : {8, 40, 72, 104, 136})

@@ -20,33 +20,13 @@
 #include "screen/art/pictures.h"
 #include "screen/colours.h"
 #include "screen/layout.h"
+#include "tests/window/window_rig.h"
 
 using namespace snoutsum;
+using snoutsum::test::rgb;
+using snoutsum::test::Window;
 
 namespace {
-
-QRgb rgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
-
-struct Window {
-    Form1 form;
-    QtHost host{form};
-    Game game{host};
-
-    Window()
-    {
-        host.bind(game);
-        game.Form_Load();
-        form.show();
-    }
-
-    QImage grab() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    void press(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent e(QEvent::KeyPress, qtKey, mods);
-        QApplication::sendEvent(&form, &e);
-    }
-};
 
 // Pixels of a rectangle that are not the given colour.
 int countOther(const QImage& img, QRect r, QRgb colour)
