@@ -316,7 +316,7 @@ TEST_P(PictureTest, TwoHoovesOfOneByFourInColumnOneGripThePole)
         EXPECT_TRUE(parts.body.contains(hoof.points.front())) << "a hoof should belong to the body";
         // The leg reaches the hoof from the body side.
         for (Point p : hoof.points)
-            EXPECT_EQ(picture->at(p + Point(1, 0)), GetParam().flesh);
+            EXPECT_EQ(picture->at(p + Point{1, 0}), GetParam().flesh);
     }
     EXPECT_LT(parts.hooves[0].maxY + 1, parts.hooves[1].minY) << "the hooves should be apart";
 }
@@ -397,7 +397,7 @@ TEST_P(PictureTest, SnoutWithTwoNostrilsBelowTwoEyes)
     const std::vector<Region> eyes = picture->blackHolesIn(GetParam().flesh);
     ASSERT_EQ(eyes.size(), 2u);
     for (const Region& e : eyes) {
-        EXPECT_TRUE(parts.head.contains(Point(e.minX, e.minY - 1))) << "an eye should be in the head";
+        EXPECT_TRUE(parts.head.contains(Point{e.minX, e.minY - 1})) << "an eye should be in the head";
         EXPECT_LT(e.maxY, snout.minY) << "eyes above the snout";
     }
     EXPECT_EQ(eyes[0].minY, eyes[1].minY);
