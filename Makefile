@@ -1,14 +1,19 @@
 # The two commands of the README, and the builds behind them. Each installs
 # what is missing first.
 BUILD_DIR := build
-# The toolkit-free libraries and their tests again, with AddressSanitizer and
-# UndefinedBehaviorSanitizer, built without any toolkit.
-SANITIZE_DIR := build-sanitize
+# Everything again, the Qt game included, with AddressSanitizer (leaks
+# checked) and UndefinedBehaviorSanitizer, and every test but the package's.
+SANITIZE_DIR := build-asan
 # Snoutsum.exe, cross-compiled with mingw-w64; its tests run under Wine.
 WINDOWS_DIR := build-windows
+# The toolkit-free libraries built with clang and no toolkit at all, their
+# tests run, then the libFuzzer targets; each runs FUZZ_SECONDS on a copy of
+# its seed corpus, so the inputs it finds never land in the source tree.
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS := 60
 JOBS := 2
 
-.PHONY: run test build package sanitize windows deps clean
+.PHONY: run test build package check-sanitize fuzz windows deps clean
 
 run: DEPS := run
 run: build
@@ -17,7 +22,7 @@ run: build
 # The Windows program first: the Linux build's real-window tests play it too.
 test: DEPS := test
 test: CONFIGURE_FLAGS := -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-test: windows build sanitize
+test: windows build check-sanitize fuzz
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
@@ -32,10 +37,25 @@ package: DEPS := package
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON -DSNOUTSUM_HOST=none
+# The package label is left out: its .deb test installs system-wide, as root.
+# CTest reads the sanitizers' options, the leak suppressions and the D-Bus
+# address from tests/sanitizers/, so a hand-run ctest there gets them too.
+check-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j$(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j$(JOBS) -LE package
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DSNOUTSUM_HOST=none -DSNOUTSUM_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	cd $(FUZZ_DIR) && ctest --output-on-failure -j$(JOBS) -L unit
+	for t in faithful any_order; do \
+	  rm -rf $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t && \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t && \
+	  cp tests/fuzz/corpus/$$t/* $(FUZZ_DIR)/corpus/$$t/ && \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t/ $(FUZZ_DIR)/corpus/$$t || exit 1; \
+	done
 
 windows: DEPS ?= test
 windows: deps
@@ -47,4 +67,4 @@ deps:
 	@tools/install-deps.sh $(DEPS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(FUZZ_DIR)
