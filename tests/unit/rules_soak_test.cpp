@@ -7,6 +7,14 @@
 
 #include <malloc.h>
 
+// The size the allocator really gave a block: glibc and the Windows C runtime
+// each have their own call for it.
+#ifdef _WIN32
+#define usableSize _msize
+#else
+#define usableSize malloc_usable_size
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -32,14 +40,14 @@ static std::atomic<long> liveBytes{0};
     void* p = std::malloc(n == 0 ? 1 : n);
     if (!p)
         throw std::bad_alloc();
-    liveBytes += static_cast<long>(malloc_usable_size(p));
+    liveBytes += static_cast<long>(usableSize(p));
     return p;
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {
     if (p) {
-        liveBytes -= static_cast<long>(malloc_usable_size(p));
+        liveBytes -= static_cast<long>(usableSize(p));
         std::free(p);
     }
 }
