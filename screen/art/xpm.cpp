@@ -56,16 +56,16 @@ int hexDigit(char c)
     return -1;
 }
 
-Rgb parseColour(std::string_view spec)
+Rgb parseColour(std::string_view text)
 {
-    if (spec == "None" || spec == "none")
+    if (text == "None" || text == "none")
         fail("transparent colour; the pictures must be opaque");
-    if (spec.size() != 7 || spec[0] != '#')
-        fail("colour '" + std::string(spec) + "' is not #RRGGBB");
+    if (text.size() != 7 || text[0] != '#')
+        fail("colour '" + std::string(text) + "' is not #RRGGBB");
     int v[6];
     for (std::size_t i = 0; i < 6; ++i)
-        if ((v[i] = hexDigit(spec[i + 1])) < 0)
-            fail("colour '" + std::string(spec) + "' is not #RRGGBB");
+        if ((v[i] = hexDigit(text[i + 1])) < 0)
+            fail("colour '" + std::string(text) + "' is not #RRGGBB");
     return {v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]};
 }
 
