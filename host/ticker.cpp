@@ -1,5 +1,7 @@
 #include "host/ticker.h"
 
+#include <algorithm>
+
 namespace snoutsum {
 
 void Ticker::setInterval(TimerId timer, int milliseconds, Duration now)
@@ -41,6 +43,14 @@ std::optional<Ticker::Duration> Ticker::nextDue() const
         if (g.running() && (!next || g.nextDue() < *next))
             next = g.nextDue();
     return next;
+}
+
+std::optional<std::chrono::milliseconds> Ticker::untilNextDue(Duration now) const
+{
+    const auto next = nextDue();
+    if (!next)
+        return std::nullopt;
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(*next - now), std::chrono::milliseconds(0));
 }
 
 } // namespace snoutsum

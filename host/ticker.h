@@ -32,6 +32,10 @@ public:
     void deliverDue(Duration now);
     // When the next tick of a running timer falls due; none while both stop.
     std::optional<Duration> nextDue() const;
+    // How long a host may sleep from `now` before that tick, in whole
+    // milliseconds rounded up (a wake-up a little late loses nothing, one
+    // early only costs a look), never below zero; none while both stop.
+    std::optional<std::chrono::milliseconds> untilNextDue(Duration now) const;
 
 private:
     TickGrid& grid(TimerId t) { return grids_[t == TimerId::Timer1 ? 0 : 1]; }

@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <algorithm>
-#include <chrono>
 
 #include "host/qt/form1.h"
 #include "host/qt/qt_convert.h"
@@ -91,13 +89,10 @@ void QtHost::onWake()
 // A late wake-up loses nothing: the ticks it finds due are all delivered.
 void QtHost::scheduleWake()
 {
-    const auto next = ticker_.nextDue();
-    if (!next) {
+    if (const auto wait = ticker_.untilNextDue(Ticker::clock()))
+        wake_.start(*wait);
+    else
         wake_.stop();
-        return;
-    }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Ticker::clock());
-    wake_.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 void QtHost::onKey(const QKeyEvent& event)

@@ -2,7 +2,6 @@
 
 #include <mmsystem.h>
 
-#include <cmath>
 
 #include "host/event_sink.h"
 #include "host/win32/form1.h"
@@ -46,13 +45,8 @@ void Win32Host::bind(EventSink& sink)
 
 DWORD Win32Host::millisecondsToNextTick() const
 {
-    const auto next = ticker_.nextDue();
-    if (!next)
-        return INFINITE;
-    const auto wait = *next - Ticker::clock();
-    if (wait <= Ticker::Duration::zero())
-        return 0;
-    return static_cast<DWORD>(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
+    const auto wait = ticker_.untilNextDue(Ticker::clock());
+    return wait ? static_cast<DWORD>(wait->count()) : INFINITE;
 }
 
 void Win32Host::updateWakeTimer()
