@@ -15,9 +15,6 @@ inline constexpr int tileIndex(int column, int row) { return 10 * column + row; 
 
 enum class TimerId { Timer1, Timer2 };
 
-// One tick of a timer set to interval 1: as fast as the game is meant to go.
-inline constexpr int kTickMilliseconds = 16;
-
 // Tile backgrounds the rules paint; the screen decides what they look like.
 enum class TileColour { Black, Blue, Red };
 

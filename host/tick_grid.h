@@ -15,6 +15,7 @@ class TickGrid {
 public:
     using Duration = std::chrono::nanoseconds;
 
+    // One tick of a timer set to interval 1: as fast as the game is meant to go.
     static constexpr Duration kPeriod = std::chrono::milliseconds(16);
     // Ticks owed at most after a stall: 8 ticks, 128 ms, covers the hiccups of
     // a loaded machine without a visible jump; anything longer is let go.
