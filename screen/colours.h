@@ -3,6 +3,7 @@
 
 #include "host/host_services.h"
 #include "host/rgb.h"
+#include "screen/layout.h"
 
 namespace snoutsum::colours {
 
@@ -26,6 +27,15 @@ constexpr Rgb tileRgb(TileColour colour)
     case TileColour::Black: break;
     }
     return kBlack;
+}
+
+// The background of tile (column, row) as the window creates it: black, but
+// for the cursor's place at every reset, which shows blue from the start.
+constexpr Rgb tileRgbAtCreation(int column, int row)
+{
+    const auto [cursorColumn, cursorRow] = layout::kCursorAtStart;
+    const bool cursor = column == cursorColumn && (row == cursorRow || row == cursorRow + 1);
+    return cursor ? kBlue : kBlack;
 }
 
 } // namespace snoutsum::colours

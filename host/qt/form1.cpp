@@ -68,13 +68,10 @@ Form1::Form1() :
             auto* tile = new Tile(this);
             const auto rect = layout::tileRect(c, r);
             tile->move(rect.left, rect.top);
+            tile->setBackground(toQColor(colours::tileRgbAtCreation(c, r)));
             labels_[static_cast<std::size_t>(index)] = tile;
         }
     }
-    // The cursor's place at reset shows blue from the start.
-    const auto [cursorColumn, cursorRow] = layout::kCursorAtStart;
-    label(tileIndex(cursorColumn, cursorRow)).setBackground(toQColor(colours::kBlue));
-    label(tileIndex(cursorColumn, cursorRow + 1)).setBackground(toQColor(colours::kBlue));
 
     scoreValue_ = makeScoreLabel(this, layout::kScoreValue, QStringLiteral("0"), Qt::AlignRight);
     // score(0), the caption, never changes after this.

@@ -76,11 +76,7 @@ Scene::Scene(const std::wstring& tileFace, const std::wstring& titleFace) :
 
     for (int c = 1; c <= kColumns; ++c)
         for (int r = 1; r <= kRows; ++r)
-            tiles_[static_cast<std::size_t>(tileIndex(c, r))].background = colours::kBlack;
-    // The cursor's place at reset shows blue from the start.
-    const auto [cursorColumn, cursorRow] = layout::kCursorAtStart;
-    tiles_[static_cast<std::size_t>(tileIndex(cursorColumn, cursorRow))].background = colours::kBlue;
-    tiles_[static_cast<std::size_t>(tileIndex(cursorColumn, cursorRow + 1))].background = colours::kBlue;
+            tiles_[static_cast<std::size_t>(tileIndex(c, r))].background = colours::tileRgbAtCreation(c, r);
     scoreText_ = L"0";
 }
 
