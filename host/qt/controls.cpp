@@ -1,6 +1,5 @@
 #include "host/qt/controls.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -14,16 +13,13 @@ namespace snoutsum {
 
 namespace {
 
-// The design's face where the system has it, else the free one.
-QString family(const char* design, const char* fallback)
+// The design's face where the system has it, else the free one. Qt picks
+// from the list when it first draws, so nothing here has to list the
+// system's fonts at start-up.
+QFont normalFont(const char* design, const char* fallback, int pixelSize)
 {
-    const QString wanted = QString::fromUtf8(design);
-    return QFontDatabase::families().contains(wanted) ? wanted : QString::fromUtf8(fallback);
-}
-
-QFont normalFont(const QString& family, int pixelSize)
-{
-    QFont font(family);
+    QFont font;
+    font.setFamilies({QString::fromUtf8(design), QString::fromUtf8(fallback)});
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
     return font;
@@ -41,17 +37,9 @@ void paintFrame(QPainter& p, const QRect& r, const QColor& colour)
     p.fillRect(r.right(), r.top(), 1, r.height(), colour);
 }
 
-QFont gothicFont(int pixelSize)
-{
-    static const QString face = family(fonts::kTileFace, fonts::kTileFallbackFace);
-    return normalFont(face, pixelSize);
-}
+QFont gothicFont(int pixelSize) { return normalFont(fonts::kTileFace, fonts::kTileFallbackFace, pixelSize); }
 
-QFont titleFont(int pixelSize)
-{
-    static const QString face = family(fonts::kTitleFace, fonts::kTitleFallbackFace);
-    return normalFont(face, pixelSize);
-}
+QFont titleFont(int pixelSize) { return normalFont(fonts::kTitleFace, fonts::kTitleFallbackFace, pixelSize); }
 
 Tile::Tile(QWidget* parent) : QWidget(parent), background_(toQColor(colours::kBlack))
 {
@@ -109,44 +97,55 @@ PictureBox::PictureBox(QWidget* parent) :
     setFocusPolicy(Qt::NoFocus);
     const auto r = layout::kTitleAtStart;
     setGeometry(r.left, r.top, r.width, r.height);
-    resizePicture();
 }
 
-// The drawing area lies inside the border. Growing keeps what was drawn and
-// fills the new part with the background colour. The picture has as many
-// pixels as the screen gives the panel, so text drawn on it is as sharp as
-// the rest of the window at any scale factor.
-void PictureBox::resizePicture()
+// The drawing area lies inside the border. The picture holds only the part
+// of it that the window can show: the title panel reaches past the window on
+// every side, and its whole area would cost more memory than the rest of the
+// window together. Letters drawn outside that part are not kept, which only
+// matters to a panel moved after drawing, and the title screen never does.
+// The picture has as many pixels as the screen gives the panel, so text drawn
+// on it is as sharp as the rest of the window at any scale factor.
+QRect PictureBox::shownArea() const
+{
+    const QPoint innerOrigin = pos() + QPoint(layout::kTitleBorder, layout::kTitleBorder);
+    QRect inner(innerOrigin, size() - QSize(2 * layout::kTitleBorder, 2 * layout::kTitleBorder));
+    if (parentWidget())
+        inner &= parentWidget()->rect();
+    return inner.isEmpty() ? QRect(0, 0, 1, 1) : inner.translated(-innerOrigin);
+}
+
+// Brings the picture to the area shown now, keeping what was drawn where the
+// old and new areas meet and filling the rest with the background colour.
+QImage& PictureBox::currentPicture()
 {
     scale_ = std::max(1, qRound(devicePixelRatioF()));
-    const QSize inner =
-        (size() - QSize(2 * layout::kTitleBorder, 2 * layout::kTitleBorder)).expandedTo(QSize(1, 1));
-    QImage grown(inner * scale_, QImage::Format_RGB32);
+    const QRect area = shownArea();
+    if (area.topLeft() == pictureOrigin_ && picture_.size() == area.size() * scale_)
+        return picture_;
+    QImage grown(area.size() * scale_, QImage::Format_RGB32);
     grown.fill(backColour_);
-    QPainter p(&grown);
-    p.drawImage(0, 0, picture_);
-    picture_ = grown;
-    update();
+    if (!picture_.isNull()) {
+        QPainter p(&grown);
+        p.drawImage((pictureOrigin_ - area.topLeft()) * scale_, picture_);
+    }
+    picture_ = std::move(grown);
+    pictureOrigin_ = area.topLeft();
+    return picture_;
 }
 
-void PictureBox::setPanelHeight(int height)
-{
-    resize(width(), height);
-    resizePicture();
-}
+const QImage& PictureBox::picture() { return currentPicture(); }
 
-void PictureBox::setPanelWidth(int width)
-{
-    resize(width, height());
-    resizePicture();
-}
+void PictureBox::setPanelHeight(int height) { resize(width(), height); }
+
+void PictureBox::setPanelWidth(int width) { resize(width, height()); }
 
 void PictureBox::movePanel(int left, int top) { move(left, top); }
 
 void PictureBox::setBackColour(Rgb colour)
 {
     backColour_ = toQColor(colour);
-    picture_.fill(backColour_);
+    currentPicture().fill(backColour_);
     update();
 }
 
@@ -165,13 +164,15 @@ void PictureBox::drawText(const std::string& text)
 {
     // Drawn in device pixels with a font as many times larger: through a
     // scaling painter Qt would draw large letters as smoothed outlines.
+    QImage& picture = currentPicture();
     QFont font = font_;
     font.setPixelSize(font_.pixelSize() * scale_);
-    QPainter p(&picture_);
+    QPainter p(&picture);
     p.setFont(font);
     p.setPen(textColour_);
     // The position is the top of the line; QPainter wants the baseline.
-    p.drawText(QPointF(x_ * scale_, y_ * scale_ + QFontMetrics(font).ascent()), toQString(text));
+    const QPoint at = (QPoint(x_, y_) - pictureOrigin_) * scale_;
+    p.drawText(QPointF(at.x(), at.y() + QFontMetrics(font).ascent()), toQString(text));
     update();
 }
 
@@ -179,10 +180,12 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintFrame(p, rect(), toQColor(colours::kGrey));
+    const QImage& picture = currentPicture();
     // One picture pixel to one device pixel.
-    const QRectF inner(layout::kTitleBorder, layout::kTitleBorder, picture_.width() / double(scale_),
-                       picture_.height() / double(scale_));
-    p.drawImage(inner, picture_);
+    const QPoint origin = pictureOrigin_ + QPoint(layout::kTitleBorder, layout::kTitleBorder);
+    const QRectF inner(origin.x(), origin.y(), picture.width() / double(scale_),
+                       picture.height() / double(scale_));
+    p.drawImage(inner, picture);
 }
 
 } // namespace snoutsum

@@ -69,16 +69,22 @@ public:
     void setDrawingPosition(int x, int y) override;
     void drawText(const std::string& text) override;
 
-    const QImage& picture() const { return picture_; }
+    // What is drawn, in device pixels, at the panel's current size.
+    const QImage& picture();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void resizePicture();
+    QRect shownArea() const;
+    QImage& currentPicture();
 
-    // In device pixels: scale_ of them to a pixel of the layout.
+    // In device pixels: scale_ of them to a pixel of the layout; its top-left
+    // corner lies at pictureOrigin_ of the drawing area. Brought to the
+    // panel's size and place only when next drawn on or shown, so that
+    // setting the height, the width and the place makes one picture, not three.
     QImage picture_;
+    QPoint pictureOrigin_;
     int scale_ = 1;
     QColor backColour_;
     QColor textColour_;

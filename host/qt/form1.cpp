@@ -32,13 +32,16 @@ QLabel* makeScoreLabel(QWidget* parent, const layout::Rect& r, const QString& te
     return label;
 }
 
-// The icon at whole multiples of its 32 pixels, each pixel a hard-edged
-// block, so a desktop that wants it large never has to smooth it.
+// The icon at 32 and 64 pixels, each pixel a hard-edged block: what task
+// bars and window switchers ask of a window, at 1x and 2x. Larger sizes come
+// from the icon theme through the menu entry; every size held here is held
+// twice in memory for as long as the game runs (here and in the window's
+// icon property).
 QIcon programIcon()
 {
     const QImage art = toQImage(iconPicture());
     QIcon icon;
-    for (const int factor : {1, 2, 4, 8})
+    for (const int factor : {1, 2})
         icon.addPixmap(
             QPixmap::fromImage(art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;

@@ -136,6 +136,60 @@ TEST(TitleScreen, KeyListFaceHasEveryGlyph)
         EXPECT_TRUE(face.supportsCharacter(ch)) << "U+" << std::hex << static_cast<unsigned>(ch);
 }
 
+// The title panel on a window of the game's size, placed in different ways
+// against the window's edges.
+struct PanelPlace {
+    const char* name;
+    QRect outer; // the panel, border included, in the window
+    QSize held;  // what its picture must hold: the part the window shows
+};
+
+class TitlePanelPlace : public ::testing::TestWithParam<PanelPlace> {};
+
+// The panel holds only what the window can show, and a letter drawn on it
+// lands on the same window pixels wherever the held part begins.
+TEST_P(TitlePanelPlace, HoldsOnlyTheShownPartAndDrawsWhereAsked)
+{
+    const PanelPlace place = GetParam();
+    QWidget window;
+    window.setFixedSize(233, 184);
+    PictureBox panel(&window);
+    panel.setPanelHeight(place.outer.height());
+    panel.setPanelWidth(place.outer.width());
+    panel.movePanel(place.outer.left(), place.outer.top());
+    panel.setBackColour(colours::kBlack);
+    panel.setTextColour(colours::kWhite);
+    panel.setFontPoints(10);
+    // Aimed at window pixel (100, 80), through the border and the panel's place.
+    panel.setDrawingPosition(100 - place.outer.left() - layout::kTitleBorder,
+                             80 - place.outer.top() - layout::kTitleBorder);
+    panel.drawText("X");
+    window.show();
+
+    EXPECT_EQ(panel.picture().size(), place.held);
+    const QImage img = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = img.width(), top = img.height();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == rgb(colours::kWhite)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    // The letter's ink starts a little right of and below its cell's corner.
+    EXPECT_GE(left, 100);
+    EXPECT_LE(left, 104);
+    EXPECT_GE(top, 80);
+    EXPECT_LE(top, 92);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TitlePanelPlace,
+                         ::testing::Values(PanelPlace{"PastEveryEdge", QRect(-1, -1, 510, 360), QSize(233, 184)},
+                                           PanelPlace{"FarUpAndLeft", QRect(-50, -40, 400, 300), QSize(233, 184)},
+                                           PanelPlace{"PastTheRightAndBottom", QRect(60, 50, 400, 300),
+                                                      QSize(172, 133)},
+                                           PanelPlace{"Inside", QRect(20, 10, 150, 120), QSize(148, 118)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Board, StartKeyShowsTilesWithTheCursorBlueAtColumnThreeRowsFourAndFive)
 {
     Window w;
