@@ -1,6 +1,6 @@
 // Snoutsum: start-up. Reads the command line, creates the window, binds its
 // events to the game and runs the event loop until the window is closed or
-// the program is told to end.
+// destroyed or the program is told to end.
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/qt/quit_on_signals.h"
 #include "app/qt/startup_failure.h"
+#include "app/qt/x11_window_watch.h"
 #include "host/qt/form1.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/scaling.h"
@@ -73,5 +74,7 @@ int main(int argc, char** argv)
     game.Form_Load(); // deals and draws the title before anything shows
     window.centreOnScreen();
     window.show();
+    // Declared after the window, so it stops watching before the window goes.
+    const auto watch = snoutsum::watchWindowOnX(window);
     return app.exec();
 }

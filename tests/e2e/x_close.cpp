@@ -4,6 +4,8 @@
 // that collide with them.
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 namespace rw {
 
 bool requestClose(const std::string& display, unsigned long window)
@@ -22,6 +24,34 @@ bool requestClose(const std::string& display, unsigned long window)
     XSync(d, False);
     XCloseDisplay(d);
     return sent != 0;
+}
+
+namespace {
+
+std::atomic<int> gDestroyErrors{0};
+
+int countDestroyError(Display*, XErrorEvent*)
+{
+    ++gDestroyErrors;
+    return 0;
+}
+
+} // namespace
+
+bool destroyWindow(const std::string& display, unsigned long window)
+{
+    Display* d = XOpenDisplay(display.c_str());
+    if (d == nullptr)
+        return false;
+    // Xlib's own handler would end the test on a BadWindow.
+    const auto previous = XSetErrorHandler(countDestroyError);
+    const int before = gDestroyErrors.load();
+    XDestroyWindow(d, window);
+    XSync(d, False);
+    const bool done = gDestroyErrors.load() == before;
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return done;
 }
 
 } // namespace rw

@@ -155,6 +155,37 @@ std::optional<std::string> utf8Name(const std::string& display, unsigned long wi
     return std::string(reinterpret_cast<const char*>(raw), count);
 }
 
+std::optional<unsigned long> transientFor(const std::string& display, unsigned long window)
+{
+    const Connection c(display);
+    if (!c)
+        return std::nullopt;
+    Window owner = 0;
+    if (XGetTransientForHint(c.get(), window, &owner) == 0)
+        return std::nullopt;
+    return owner;
+}
+
+std::optional<long> windowPid(const std::string& display, unsigned long window)
+{
+    const Connection c(display);
+    if (!c)
+        return std::nullopt;
+    const auto v = longProperty(c.get(), window, "_NET_WM_PID", XA_CARDINAL);
+    if (v.size() != 1)
+        return std::nullopt;
+    return static_cast<long>(v.front());
+}
+
+bool windowViewable(const std::string& display, unsigned long window)
+{
+    const Connection c(display);
+    if (!c)
+        return false;
+    XWindowAttributes a{};
+    return XGetWindowAttributes(c.get(), window, &a) != 0 && a.map_state == IsViewable;
+}
+
 bool windowManagerRunning(const std::string& display)
 {
     const Connection c(display);

@@ -54,6 +54,15 @@ std::vector<std::string> atomList(const std::string& display, unsigned long wind
 // _NET_WM_NAME, the name as UTF-8, exactly as the window set it.
 std::optional<std::string> utf8Name(const std::string& display, unsigned long window);
 
+// WM_TRANSIENT_FOR: the window a dialog belongs to; absent when not set.
+std::optional<unsigned long> transientFor(const std::string& display, unsigned long window);
+
+// _NET_WM_PID: the process that says it owns the window.
+std::optional<long> windowPid(const std::string& display, unsigned long window);
+
+// The window exists and is mapped with all its ancestors, so it can show.
+bool windowViewable(const std::string& display, unsigned long window);
+
 // A window manager has taken over the screen: it set
 // _NET_SUPPORTING_WM_CHECK on the root window.
 bool windowManagerRunning(const std::string& display);
