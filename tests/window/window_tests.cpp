@@ -346,15 +346,24 @@ TEST(Timers, TickEverySixteenMillisecondsAndStopAtZero)
     EXPECT_EQ(w.game.pigy, stopped);
 }
 
-TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
-{
-    Window w;
-    w.press(Qt::Key_Space);
-    w.game.pigy = 16.05; // the next climb tick ends the game
+namespace {
+
+// What the game-over box showed and what went on while it was open.
+struct SeenBox {
     QString title, text;
-    int boxWidth = 0, captionWidth = 0;
-    double pigyWhileOpen = 0;
-    int startedWhileOpen = -1;
+    int width = 0, captionWidth = 0;
+    double pigyWhileOpen = 0, pigyBeforeOk = -1;
+    int curcolWhileOpen = -1;
+};
+
+// Plays on from the board to the next game over with `points`, watches the
+// box, tries a key and waits a dozen ticks' worth while it is open, then
+// presses OK and waits for the title.
+SeenBox endTheGame(Window& w, int points)
+{
+    w.game.points = points;
+    w.game.pigy = 16.05; // the next climb tick ends the game
+    SeenBox seen;
     QTimer poll;
     QElapsedTimer openFor;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -363,20 +372,20 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
             return;
         if (!openFor.isValid()) {
             openFor.start();
-            title = box->windowTitle();
-            text = box->text();
-            boxWidth = box->width();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.width = box->width();
             QFont bold = box->font();
             bold.setBold(true);
-            captionWidth = QFontMetrics(bold).horizontalAdvance(title);
-            pigyWhileOpen = w.game.pigy;
+            seen.captionWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
+            seen.pigyWhileOpen = w.game.pigy;
             // A key sent to the window now must not reach the game.
             w.press(Qt::Key_Left);
-            startedWhileOpen = w.game.curcol;
+            seen.curcolWhileOpen = w.game.curcol;
             return;
         }
-        if (openFor.elapsed() > 200) { // a dozen ticks' worth
-            EXPECT_EQ(w.game.pigy, pigyWhileOpen) << "a climb tick ran while the message was open";
+        if (openFor.elapsed() > 200 && seen.pigyBeforeOk < 0) {
+            seen.pigyBeforeOk = w.game.pigy;
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -385,19 +394,35 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
     limit.start();
     while (!w.form.title().isVisible() && limit.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return seen;
+}
 
-    EXPECT_EQ(title, QStringLiteral("GAME OVER"));
-    EXPECT_EQ(text, QStringLiteral("SCORE 0"));
-    // Sized to "SCORE 0" alone the box is narrower than its caption and the
-    // frame's buttons: a window manager would cut "GAME OVER".
-    EXPECT_GE(boxWidth, captionWidth + 4 * 24) << "the caption would be cut";
-    EXPECT_EQ(startedWhileOpen, 3);
-    EXPECT_TRUE(w.form.title().isVisible());
-    EXPECT_FALSE(w.host.timerRunning(TimerId::Timer1));
-    EXPECT_FALSE(w.host.timerRunning(TimerId::Timer2));
-    EXPECT_TRUE(w.host.keyGateOpen());
-    EXPECT_EQ(w.game.pigy, 144);
-    EXPECT_EQ(w.game.started, 0);
+} // namespace
+
+// The box is made once and shown at every game over: each time with that
+// game's score, wide enough for its caption, holding ticks and keys.
+TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
+{
+    Window w;
+    for (const int points : {0, 27}) {
+        SCOPED_TRACE(points);
+        w.press(Qt::Key_Space);
+        const SeenBox seen = endTheGame(w, points);
+
+        EXPECT_EQ(seen.title, QStringLiteral("GAME OVER"));
+        EXPECT_EQ(seen.text, QStringLiteral("SCORE %1").arg(points));
+        // Sized to "SCORE 0" alone the box is narrower than its caption and
+        // the frame's buttons: a window manager would cut "GAME OVER".
+        EXPECT_GE(seen.width, seen.captionWidth + 4 * 24) << "the caption would be cut";
+        EXPECT_EQ(seen.pigyBeforeOk, seen.pigyWhileOpen) << "a climb tick ran while the message was open";
+        EXPECT_EQ(seen.curcolWhileOpen, 3);
+        EXPECT_TRUE(w.form.title().isVisible());
+        EXPECT_FALSE(w.host.timerRunning(TimerId::Timer1));
+        EXPECT_FALSE(w.host.timerRunning(TimerId::Timer2));
+        EXPECT_TRUE(w.host.keyGateOpen());
+        EXPECT_EQ(w.game.pigy, 144);
+        EXPECT_EQ(w.game.started, 0);
+    }
 }
 
 int main(int argc, char** argv)
