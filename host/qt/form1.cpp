@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -126,14 +125,6 @@ bool Form1::event(QEvent* e)
 
 void Form1::paintEvent(QPaintEvent*)
 {
-    if (!firstFrameDrawn_) {
-        firstFrameDrawn_ = true;
-        // Queued: it runs once this frame has gone to the screen.
-        QTimer::singleShot(0, this, [this] {
-            if (onFirstFrame)
-                onFirstFrame();
-        });
-    }
     QPainter p(this);
     const int left = layout::kPoleX - layout::kPoleWidth / 2;
     p.fillRect(left, layout::kPoleTop, layout::kPoleWidth, layout::kPoleBottom - layout::kPoleTop + 1,

@@ -19,10 +19,6 @@ public:
 
     // Every key press, auto-repeats included, before any control sees it.
     std::function<void(const QKeyEvent&)> onKeyPress;
-    // Once, from the event loop, after the window's first frame is drawn:
-    // for work that start-up can do without, so it does not hold back the
-    // first frame.
-    std::function<void()> onFirstFrame;
 
     // Label(10 * column + row) for the 20 board tiles.
     Tile& label(int index);
@@ -44,7 +40,6 @@ private:
     Sprite* hog_ = nullptr;
     PictureBox* title_ = nullptr;
     bool centredWithFrame_ = false;
-    bool firstFrameDrawn_ = false;
 };
 
 } // namespace snoutsum

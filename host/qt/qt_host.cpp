@@ -53,12 +53,16 @@ int shiftMask(Qt::KeyboardModifiers m)
 // its caption ("GAME O..."). A title bar also holds the frame's buttons and
 // margins: room for the caption twice over, in a bold face a little larger
 // than the box's own, holds it in full under the usual window managers.
-int widthForCaption(const QMessageBox& box)
+void widenForCaption(QMessageBox& box)
 {
     QFont captionFont = box.font();
     captionFont.setBold(true);
     captionFont.setPointSizeF(captionFont.pointSizeF() * 1.25);
-    return 2 * QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + kCaptionButtonRoom;
+    const int width = 2 * QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + kCaptionButtonRoom;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
 }
 
 } // namespace
@@ -74,7 +78,6 @@ void QtHost::bind(EventSink& sink)
     gate_.bind(sink);
     QObject::connect(&wake_, &QTimer::timeout, [this] { onWake(); });
     window_.onKeyPress = [this](const QKeyEvent& e) { onKey(e); };
-    window_.onFirstFrame = [this] { messageBox(); };
 }
 
 void QtHost::onWake()
@@ -120,32 +123,14 @@ void QtHost::setTitleVisible(bool visible) { window_.title().setVisible(visible)
 
 void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
 
-QMessageBox& QtHost::messageBox()
-{
-    if (box_)
-        return *box_;
-    box_ = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok, &window_);
-    box_->setWindowModality(Qt::ApplicationModal);
-    box_->setEscapeButton(QMessageBox::Ok);
-    // Some styles put a tick on OK; the message shows words only.
-    box_->button(QMessageBox::Ok)->setIcon(QIcon());
-    if (auto* grid = qobject_cast<QGridLayout*>(box_->layout())) {
-        captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        grid->addItem(captionRoom_, grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    box_->ensurePolished();
-    return *box_;
-}
-
 void QtHost::showMessage(const std::string& prompt, const std::string& title)
 {
-    QMessageBox& box = messageBox();
-    box.setWindowTitle(toQString(title));
-    box.setText(toQString(prompt));
-    if (captionRoom_) {
-        captionRoom_->changeSize(widthForCaption(box), 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        box.layout()->invalidate();
-    }
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::Ok, &window_);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setEscapeButton(QMessageBox::Ok);
+    // Some styles put a tick on OK; the message shows words only.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    widenForCaption(box);
     const MessageHold hold(gate_);
     box.exec();
 }

@@ -12,8 +12,6 @@
 #include "host/ticker.h"
 
 class QKeyEvent;
-class QMessageBox;
-class QSpacerItem;
 
 namespace snoutsum {
 
@@ -54,8 +52,6 @@ private:
     // Delivers what fell due and sets the wake-up for the next tick.
     void onWake();
     void scheduleWake();
-    // The game-over box, made once and shown at every game over.
-    QMessageBox& messageBox();
 
     Form1& window_;
     EventGate gate_;
@@ -63,12 +59,6 @@ private:
     // Wakes the loop when the next tick falls due; the grid sets the pace.
     QTimer wake_;
     ClockRandom random_;
-    // Made while the title waits, once the window is up: the first box a
-    // program makes costs tens of milliseconds of style and font set-up,
-    // which at game over would hold the box back past the last tick. Owned
-    // by the window, as a dialog's parent.
-    QMessageBox* box_ = nullptr;
-    QSpacerItem* captionRoom_ = nullptr;
 };
 
 } // namespace snoutsum

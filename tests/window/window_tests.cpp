@@ -399,8 +399,8 @@ SeenBox endTheGame(Window& w, int points)
 
 } // namespace
 
-// The box is made once and shown at every game over: each time with that
-// game's score, wide enough for its caption, holding ticks and keys.
+// The box at every game over: each time with that game's score, wide enough
+// for its caption, holding ticks and keys.
 TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
 {
     Window w;
