@@ -12,8 +12,18 @@ WINDOWS_DIR := build-windows
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS := 60
 JOBS := 2
+# make bench: the game timed against empty windows of its toolkits, written to
+# docs/benchmarks.md by bench/run-bench; not part of make test. Its own builds,
+# with the shipped flags: BENCH_DIR the game, the floors, the probe and the
+# rules bench, with the tick trace; BENCH_WINDOWS_DIR the Win32 floor and a
+# traced Snoutsum.exe. The shipped Snoutsum.exe comes from make windows.
+BENCH_DIR := build-bench
+BENCH_WINDOWS_DIR := build-bench-windows
+# Rounds of interleaved runs (floor, game, floor, game...); each takes some
+# three minutes.
+BENCH_RUNS := 7
 
-.PHONY: run test build package check-sanitize fuzz windows deps clean
+.PHONY: run test build package check-sanitize fuzz windows bench deps clean
 
 run: DEPS := run
 run: build
@@ -62,9 +72,19 @@ windows: deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32
 	cmake --build $(WINDOWS_DIR) -j$(JOBS)
 
+bench: DEPS := bench
+bench: windows
+	cmake -S . -B $(BENCH_DIR) -DSNOUTSUM_BENCH=ON -DSNOUTSUM_TICK_TRACE=ON
+	cmake --build $(BENCH_DIR) -j$(JOBS) --target snoutsum_bench_programs
+	cmake -S . -B $(BENCH_WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32 \
+	  -DSNOUTSUM_BENCH=ON -DSNOUTSUM_TICK_TRACE=ON
+	cmake --build $(BENCH_WINDOWS_DIR) -j$(JOBS) --target snoutsum_bench_programs
+	bench/run-bench --runs $(BENCH_RUNS) --bench-dir $(CURDIR)/$(BENCH_DIR) \
+	  --windows-bench-dir $(CURDIR)/$(BENCH_WINDOWS_DIR) --exe $(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
+
 DEPS ?= test
 deps:
 	@tools/install-deps.sh $(DEPS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(BENCH_WINDOWS_DIR)

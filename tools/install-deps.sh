@@ -3,7 +3,8 @@
 # only those that are missing, so a machine that has them all is left alone:
 #   install-deps.sh run       building and playing the game
 #   install-deps.sh package   that, and making the .deb
-#   install-deps.sh test      everything, the tests' tools too (the default)
+#   install-deps.sh test      that, and the tests' tools (the default)
+#   install-deps.sh bench     everything, the benchmark's tools too
 # The packages themselves are listed in packaging/dependencies.txt, which the
 # .deb's dependencies are read from as well.
 set -euo pipefail
@@ -14,8 +15,9 @@ case ${1:-test} in
   run) stages=(build run) ;;
   package) stages=(build run package) ;;
   test) stages=(build run recommend package test) ;;
+  bench) stages=(build run recommend package test bench) ;;
   *)
-    echo "usage: install-deps.sh [run | package | test]" >&2
+    echo "usage: install-deps.sh [run | package | test | bench]" >&2
     exit 2
     ;;
 esac
@@ -28,7 +30,7 @@ while IFS= read -r line || [[ -n $line ]]; do
   read -r stage package extra <<<"$line" || true
   [[ -z ${stage:-} ]] && continue
   case $stage in
-    build | run | recommend | package | test) ;;
+    build | run | recommend | package | test | bench) ;;
     *)
       echo "install-deps: $list:$line_number: unknown stage '$stage'" >&2
       exit 1
