@@ -8,7 +8,6 @@ namespace snoutsum {
 
 namespace {
 
-constexpr int kTarget = 10; // a row adding up to this is cleared
 constexpr int kLastCursorRow = kRows - 1;
 constexpr double kPoleFoot = 144;  // pigy at the bottom of the pole
 constexpr double kPoleTop = 16;    // pigy below this ends the game

@@ -25,6 +25,9 @@ public:
     // Slide tick.
     void Timer2_Timer() override;
 
+    // A row whose four values add up to this is cleared.
+    static constexpr int kTarget = 10;
+
     // Sum of the four values of row r (1 to 5), column 1 to column 4.
     int rowsum(int r) const;
 

@@ -73,9 +73,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A row adding up to this is cleared.
-constexpr int kRowTarget = 10;
-
 // Tells the optimiser that `value` is read and memory may have changed, at
 // no cost at run time: no call, however repetitive, can be dropped or merged.
 template <class T> void keep(const T& value)
@@ -206,26 +203,18 @@ struct Position {
     }
 };
 
-int rowSum(const decltype(Game::cells)& cells, int row)
-{
-    int sum = 0;
-    for (int c = 1; c <= kColumns; ++c)
-        sum += cells[static_cast<std::size_t>(tileIndex(c, row))];
-    return sum;
-}
-
 // Where a Z would swap two different tiles and complete a row (or, with
 // completes false, complete none): column and top row of the cursor.
 std::optional<std::pair<int, int>> findSwap(const Game& g, bool completes)
 {
     for (int c = 1; c <= kColumns; ++c) {
         for (int r = 1; r < kRows; ++r) {
-            auto cells = g.cells;
+            Game trial = g;
             const auto top = static_cast<std::size_t>(tileIndex(c, r));
-            if (cells[top] == cells[top + 1])
+            if (trial.cells[top] == trial.cells[top + 1])
                 continue;
-            std::swap(cells[top], cells[top + 1]);
-            const bool made = rowSum(cells, r) == kRowTarget || rowSum(cells, r + 1) == kRowTarget;
+            std::swap(trial.cells[top], trial.cells[top + 1]);
+            const bool made = trial.rowsum(r) == Game::kTarget || trial.rowsum(r + 1) == Game::kTarget;
             if (made == completes)
                 return std::pair{c, r};
         }
