@@ -42,17 +42,4 @@ private:
     bool messageOpen_ = false;
 };
 
-// Holds every event back for as long as it lives: for hosts whose message box
-// returns only once it is dismissed.
-class MessageHold {
-public:
-    explicit MessageHold(EventGate& gate) : gate_(gate) { gate_.setMessageOpen(true); }
-    ~MessageHold() { gate_.setMessageOpen(false); }
-    MessageHold(const MessageHold&) = delete;
-    MessageHold& operator=(const MessageHold&) = delete;
-
-private:
-    EventGate& gate_;
-};
-
 } // namespace snoutsum

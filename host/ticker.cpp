@@ -14,8 +14,9 @@ void Ticker::setInterval(TimerId timer, int milliseconds, Duration now)
         g.start(tickDue_.value_or(now));
 }
 
-void Ticker::deliverDue(Duration now)
+int Ticker::deliverDue(Duration now)
 {
+    int reached = 0;
     // A handler may stop its timer and start the other, which may then be
     // owed ticks of its own: go round until no timer is owed any.
     for (bool delivered = true; delivered;) {
@@ -29,11 +30,15 @@ void Ticker::deliverDue(Duration now)
                 // game-over box): the outer tick's time is put back after.
                 const std::optional<Duration> outer = tickDue_;
                 tickDue_ = after - (owed - i) * TickGrid::kPeriod;
-                delivered = gate_.deliverTick(id) || delivered;
+                if (gate_.deliverTick(id)) {
+                    delivered = true;
+                    ++reached;
+                }
                 tickDue_ = outer;
             }
         }
     }
+    return reached;
 }
 
 std::optional<Ticker::Duration> Ticker::nextDue() const
@@ -45,12 +50,9 @@ std::optional<Ticker::Duration> Ticker::nextDue() const
     return next;
 }
 
-std::optional<std::chrono::milliseconds> Ticker::untilNextDue(Duration now) const
+std::chrono::milliseconds wholeMillisecondsUntil(Ticker::Duration due, Ticker::Duration now)
 {
-    const auto next = nextDue();
-    if (!next)
-        return std::nullopt;
-    return std::max(std::chrono::ceil<std::chrono::milliseconds>(*next - now), std::chrono::milliseconds(0));
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(due - now), std::chrono::milliseconds(0));
 }
 
 } // namespace snoutsum

@@ -28,14 +28,11 @@ public:
     void setInterval(TimerId timer, int milliseconds, Duration now);
     bool running(TimerId timer) const { return grid(timer).running(); }
 
-    // Hands the game, each through the gate, every tick due by `now`.
-    void deliverDue(Duration now);
+    // Offers the game, each through the gate, every tick due by `now`; how
+    // many the gate let through.
+    int deliverDue(Duration now);
     // When the next tick of a running timer falls due; none while both stop.
     std::optional<Duration> nextDue() const;
-    // How long a host may sleep from `now` before that tick, in whole
-    // milliseconds rounded up (a wake-up a little late loses nothing, one
-    // early only costs a look), never below zero; none while both stop.
-    std::optional<std::chrono::milliseconds> untilNextDue(Duration now) const;
 
 private:
     TickGrid& grid(TimerId t) { return grids_[t == TimerId::Timer1 ? 0 : 1]; }
@@ -46,5 +43,10 @@ private:
     // While a tick is being handled, the time it fell due.
     std::optional<Duration> tickDue_;
 };
+
+// For a host whose timers count whole milliseconds: how long it may sleep
+// from `now` until `due`, rounded up (a wake-up a little late loses nothing,
+// one early only costs a look), never below zero.
+std::chrono::milliseconds wholeMillisecondsUntil(Ticker::Duration due, Ticker::Duration now);
 
 } // namespace snoutsum

@@ -21,4 +21,10 @@ inline constexpr std::int16_t Z = 90;
 // A code that no rule of the game reacts to, for keys that have none.
 inline constexpr std::int16_t Unlisted = 255;
 
+// The Shift argument of the key handler: 1 Shift, 2 Control, 4 Alt.
+inline constexpr int shiftMask(bool shift, bool control, bool alt)
+{
+    return (shift ? 1 : 0) | (control ? 2 : 0) | (alt ? 4 : 0);
+}
+
 } // namespace snoutsum::key

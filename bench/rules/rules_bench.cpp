@@ -148,7 +148,8 @@ public:
     void showMessage(const std::string&, const std::string&) override
     {
         ++messages;
-        const MessageHold hold(gate);
+        gate.setMessageOpen(true);
+        gate.setMessageOpen(false);
     }
     void seedRandom() override {}
     float nextRandom() override

@@ -43,12 +43,6 @@ namespace {
 // What a title bar keeps beside its caption: an icon and up to three buttons.
 constexpr int kCaptionButtonRoom = 4 * 24;
 
-// The shift argument of the key handler: 1 Shift, 2 Control, 4 Alt.
-int shiftMask(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
 // A message box fits itself to its short text, and a window manager then cuts
 // its caption ("GAME O..."). A title bar also holds the frame's buttons and
 // margins: room for the caption twice over, in a bold face a little larger
@@ -67,45 +61,26 @@ void widenForCaption(QMessageBox& box)
 
 } // namespace
 
-QtHost::QtHost(Form1& window, ClockRandom random) : window_(window), random_(random)
+QtHost::QtHost(Form1& window, ClockRandom random) : HostBase(random), window_(window)
 {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, [this] { wake(); });
+    window_.onKeyPress = [this](const QKeyEvent& e) {
+        const Qt::KeyboardModifiers m = e.modifiers();
+        keyPressed(virtualKeyCode(e.key()),
+                   key::shiftMask(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier));
+    };
 }
 
-void QtHost::bind(EventSink& sink)
+// QTimer counts whole milliseconds: rounded up, so the wake-up is never early.
+void QtHost::scheduleWake(std::optional<Duration> due)
 {
-    gate_.bind(sink);
-    QObject::connect(&wake_, &QTimer::timeout, [this] { onWake(); });
-    window_.onKeyPress = [this](const QKeyEvent& e) { onKey(e); };
-}
-
-void QtHost::onWake()
-{
-    ticker_.deliverDue(Ticker::clock());
-    scheduleWake();
-}
-
-// A late wake-up loses nothing: the ticks it finds due are all delivered.
-void QtHost::scheduleWake()
-{
-    if (const auto wait = ticker_.untilNextDue(Ticker::clock()))
-        wake_.start(*wait);
-    else
+    if (!due) {
         wake_.stop();
-}
-
-void QtHost::onKey(const QKeyEvent& event)
-{
-    gate_.deliverKey(virtualKeyCode(event.key()), shiftMask(event.modifiers()));
-}
-
-void QtHost::setKeyGate(bool open) { gate_.setKeyGate(open); }
-
-void QtHost::setTimerInterval(TimerId id, int milliseconds)
-{
-    ticker_.setInterval(id, milliseconds, Ticker::clock());
-    scheduleWake();
+        return;
+    }
+    wake_.start(wholeMillisecondsUntil(*due, now()));
 }
 
 void QtHost::setTileText(int index, const std::string& text) { window_.label(index).setText(toQString(text)); }
@@ -123,7 +98,7 @@ void QtHost::setTitleVisible(bool visible) { window_.title().setVisible(visible)
 
 void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
 
-void QtHost::showMessage(const std::string& prompt, const std::string& title)
+HostBase::MessageEnd QtHost::openMessage(const std::string& prompt, const std::string& title)
 {
     QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::Ok, &window_);
     box.setWindowModality(Qt::ApplicationModal);
@@ -131,12 +106,8 @@ void QtHost::showMessage(const std::string& prompt, const std::string& title)
     // Some styles put a tick on OK; the message shows words only.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     widenForCaption(box);
-    const MessageHold hold(gate_);
     box.exec();
+    return MessageEnd::Dismissed;
 }
-
-void QtHost::seedRandom() { random_.seed(); }
-
-float QtHost::nextRandom() { return random_.next(); }
 
 } // namespace snoutsum

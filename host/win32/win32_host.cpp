@@ -2,8 +2,7 @@
 
 #include <mmsystem.h>
 
-
-#include "host/event_sink.h"
+#include "host/virtual_keys.h"
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
 #include "screen/colours.h"
@@ -18,11 +17,11 @@ namespace {
 // interval Windows grants; the grid, not this timer, sets the pace.
 constexpr UINT_PTR kWakeTimer = 1;
 
-// The shift argument of the key handler: 1 Shift, 2 Control, 4 Alt.
+// The shift state that comes with the key being handled.
 int shiftState()
 {
     const auto down = [](int key) { return GetKeyState(key) < 0; };
-    return (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0) | (down(VK_MENU) ? 4 : 0);
+    return key::shiftMask(down(VK_SHIFT), down(VK_CONTROL), down(VK_MENU));
 }
 
 } // namespace
@@ -32,28 +31,29 @@ Win32Host::Win32Host(Form1& window) : window_(window)
     // Sleeps and timers to the millisecond, so a tick is handled within a
     // millisecond of falling due rather than up to 15.6 ms late.
     timeBeginPeriod(1);
+    window_.onKeyDown = [this](std::int16_t code) { keyPressed(code, shiftState()); };
+    window_.onWake = [this] { wake(); };
 }
 
 Win32Host::~Win32Host() { timeEndPeriod(1); }
 
-void Win32Host::bind(EventSink& sink)
-{
-    gate_.bind(sink);
-    window_.onKeyDown = [this](std::int16_t code) { gate_.deliverKey(code, shiftState()); };
-    window_.onWake = [this] { ticker_.deliverDue(Ticker::clock()); };
-}
-
 DWORD Win32Host::millisecondsToNextTick() const
 {
-    const auto wait = ticker_.untilNextDue(Ticker::clock());
-    return wait ? static_cast<DWORD>(wait->count()) : INFINITE;
+    if (!due_)
+        return INFINITE;
+    return static_cast<DWORD>(wholeMillisecondsUntil(*due_, now()).count());
 }
 
-void Win32Host::updateWakeTimer()
+// The loop itself waits until the due time. The WM_TIMER runs for as long
+// as a timer does, so that modal loops (the message box's, a window drag's),
+// which dispatch it too, keep waking as well.
+void Win32Host::scheduleWake(std::optional<Duration> due)
 {
-    if (ticker_.nextDue())
+    const bool wasRunning = due_.has_value();
+    due_ = due;
+    if (due_ && !wasRunning)
         SetTimer(window_.handle(), kWakeTimer, USER_TIMER_MINIMUM, nullptr);
-    else
+    else if (!due_ && wasRunning)
         KillTimer(window_.handle(), kWakeTimer);
 }
 
@@ -68,16 +68,8 @@ int Win32Host::run()
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        ticker_.deliverDue(Ticker::clock());
+        wake();
     }
-}
-
-void Win32Host::setKeyGate(bool open) { gate_.setKeyGate(open); }
-
-void Win32Host::setTimerInterval(TimerId id, int milliseconds)
-{
-    ticker_.setInterval(id, milliseconds, Ticker::clock());
-    updateWakeTimer();
 }
 
 void Win32Host::setTileText(int index, const std::string& text)
@@ -118,14 +110,10 @@ void Win32Host::drawTitle()
 
 // The box runs its own loop, which keeps sending the wake timer's messages to
 // the window: the gate holds every tick and key back until it is dismissed.
-void Win32Host::showMessage(const std::string& prompt, const std::string& title)
+HostBase::MessageEnd Win32Host::openMessage(const std::string& prompt, const std::string& title)
 {
-    const MessageHold hold(gate_);
     MessageBoxW(window_.handle(), toWide(prompt).c_str(), toWide(title).c_str(), MB_OK);
+    return MessageEnd::Dismissed;
 }
-
-void Win32Host::seedRandom() { random_.seed(); }
-
-float Win32Host::nextRandom() { return random_.next(); }
 
 } // namespace snoutsum

@@ -3,8 +3,9 @@
 // Events are read from the front, one byte each unless it says more follow:
 //   L R U D Z     the arrow keys and Z
 //   K c0 c1 s     any key: code c0 + 256 c1 as a signed 16-bit code, shift s
-//   t / T n       one climb tick / n + 1 of them
-//   s / S n       one slide tick / n + 1 of them
+//   t / T n       one climb tick / n + 1 of them (through a host, the clock
+//                 runs on that many ticks, as after a stall, and it wakes once)
+//   s / S n       one slide tick / n + 1 of them, the same way
 //   m             the player dismisses the game-over message
 //   F             a fresh start
 //   anything else a key with that byte as its code

@@ -39,7 +39,7 @@ public:
     void Form_Load() override { game_.Form_Load(); }
     void Form_KeyDown(std::int16_t& code, int shift) override
     {
-        if (!host_.gate.keyGateOpen() || host_.gate.messageOpen())
+        if (!host_.gate().keyGateOpen() || host_.gate().messageOpen())
             fail("a key got through a shut gate or an open message");
         if (host_.timer1()) {
             if (const int r = completeRow(game_))
@@ -49,19 +49,19 @@ public:
     }
     void Timer1_Timer() override
     {
-        tickAllowed(0);
+        tickAllowed(TimerId::Timer1);
         game_.Timer1_Timer();
     }
     void Timer2_Timer() override
     {
-        tickAllowed(1);
+        tickAllowed(TimerId::Timer2);
         game_.Timer2_Timer();
     }
 
 private:
-    void tickAllowed(int t)
+    void tickAllowed(TimerId t)
     {
-        if (!host_.running[static_cast<std::size_t>(t)] || host_.gate.messageOpen())
+        if (!host_.running(t) || host_.gate().messageOpen())
             fail("a tick of a stopped timer, or one while the message is open");
     }
     Game& game_;
@@ -73,7 +73,7 @@ struct Program {
     LeanHost host;
     Game game{host};
     Watch watch{game, host};
-    Program() { host.gate.bind(watch); }
+    Program() { host.bind(watch); }
 };
 
 class Run {
@@ -122,19 +122,18 @@ private:
         LeanHost& h = program_->host;
         switch (e.kind) {
         case Event::Key:
-            if (h.gate.deliverKey(e.code, e.shift) && insideMessage)
+            if (h.keyPressed(e.code, e.shift) && insideMessage)
                 fail("a key reached the game under the open message");
             check();
             break;
         case Event::Tick1:
-        case Event::Tick2:
-            for (int i = 0; i < e.repeat; ++i) {
-                const TimerId t = e.kind == Event::Tick1 ? TimerId::Timer1 : TimerId::Timer2;
-                if (h.gate.deliverTick(t) && insideMessage)
-                    fail("a tick reached the game under the open message");
-                check();
-            }
+        case Event::Tick2: {
+            const TimerId t = e.kind == Event::Tick1 ? TimerId::Timer1 : TimerId::Timer2;
+            if (h.tick(t, e.repeat) > 0 && insideMessage)
+                fail("a tick reached the game under the open message");
+            check();
             break;
+        }
         case Event::Dismiss:
             if (atOnce_)
                 h.dismiss();

@@ -2,16 +2,17 @@
 // A stand-in for the window that keeps only what the checks need, in
 // fixed-size arrays: cheap enough to look at after each of millions of
 // events, and free of any test framework, so the fuzz targets and the soak
-// test share it. It delivers through the same event gate as every host.
+// test share it. It delivers through the same code as every host
+// (HostBase), on a clock the caller moves.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "host/event_gate.h"
-#include "host/host_services.h"
+#include "host/host_base.h"
 #include "rules/game.h"
 
 namespace snoutsum::test {
@@ -19,41 +20,50 @@ namespace snoutsum::test {
 // Slots 11..15, 21..25, 31..35 and 41..45: the twenty tiles, nothing else.
 inline constexpr bool isTile(int i) { return i >= 11 && i <= 45 && i % 10 >= 1 && i % 10 <= 5; }
 
-class LeanHost : public HostServices {
+class LeanHost : public HostBase {
 public:
-    EventGate gate;
+    using HostBase::gate;
 
-    std::array<bool, 2> running{}; // Timer1, Timer2, as the rules last set them
     bool titleVisible = true;
     long calls = 0;    // every service call; a test resets it when it likes
     long messages = 0; // game-over messages shown
     std::string fault; // the first call no window could have taken, or ""
 
     // How the message behaves. Blocking, as Qt's exec() and MessageBoxW do:
-    // showMessage holds every event back through the gate and runs whileOpen
-    // (a nested event loop) before it returns. Returning at once, as a
-    // browser's dialog does: the gate stays shut to everything until
-    // dismiss().
+    // every event is held back through the gate while whileOpen runs (a
+    // nested event loop), and then it is dismissed. Returning at once, as a
+    // browser's dialog may: the gate holds everything back until dismiss().
     bool messageReturnsAtOnce = false;
     std::function<void()> whileOpen;
 
     // Where draws come from; a fixed generator unless a test sets one.
     std::function<float()> draw;
 
-    bool timer1() const { return running[0]; }
-    bool timer2() const { return running[1]; }
-    void dismiss() { gate.setMessageOpen(false); }
+    bool timer1() const { return ticker().running(TimerId::Timer1); }
+    bool timer2() const { return ticker().running(TimerId::Timer2); }
+    bool running(TimerId t) const { return ticker().running(t); }
+    void dismiss() { messageDismissed(); }
+
+    // The clock runs on to the timer's next tick, or `periods` ticks past
+    // the last one as after a stall, and the host wakes as its own timer
+    // would wake it. How many ticks the game got.
+    int tick(TimerId t, int periods = 1)
+    {
+        if (!running(t))
+            return 0;
+        clock_ = *ticker().nextDue() + (periods - 1) * TickGrid::kPeriod;
+        return wake();
+    }
 
     void setKeyGate(bool open) override
     {
         ++calls;
-        gate.setKeyGate(open);
+        HostBase::setKeyGate(open);
     }
     void setTimerInterval(TimerId t, int ms) override
     {
         ++calls;
-        running[t == TimerId::Timer1 ? 0 : 1] = ms != 0;
-        gate.setTimerRunning(t, ms != 0);
+        HostBase::setTimerInterval(t, ms);
     }
     void setTileText(int i, const std::string& s) override
     {
@@ -75,18 +85,6 @@ public:
         titleVisible = visible;
     }
     void drawTitle() override { ++calls; }
-    void showMessage(const std::string&, const std::string&) override
-    {
-        ++calls;
-        ++messages;
-        if (messageReturnsAtOnce) {
-            gate.setMessageOpen(true);
-            return;
-        }
-        const MessageHold hold(gate);
-        if (whileOpen)
-            whileOpen();
-    }
     void seedRandom() override { ++calls; }
     float nextRandom() override
     {
@@ -99,6 +97,19 @@ public:
     }
 
 private:
+    void scheduleWake(std::optional<Duration>) override {}
+    Duration now() const override { return clock_; }
+    MessageEnd openMessage(const std::string&, const std::string&) override
+    {
+        ++calls;
+        ++messages;
+        if (messageReturnsAtOnce)
+            return MessageEnd::Later;
+        if (whileOpen)
+            whileOpen();
+        return MessageEnd::Dismissed;
+    }
+
     void tile(int i, const char* what)
     {
         if (!isTile(i))
@@ -109,6 +120,7 @@ private:
         if (fault.empty())
             fault = s;
     }
+    Duration clock_{};
     std::uint32_t state_ = 12345;
 };
 
@@ -142,7 +154,7 @@ inline int completeRow(const Game& g)
 }
 
 // The climbing phase as a player meets it: keys get through and the pig climbs.
-inline bool climbing(const LeanHost& h) { return h.timer1() && h.gate.keyGateOpen() && !h.gate.messageOpen(); }
+inline bool climbing(const LeanHost& h) { return h.timer1() && h.gate().keyGateOpen() && !h.gate().messageOpen(); }
 
 // Those, and what holds when every event comes through the gate as a host
 // delivers it.

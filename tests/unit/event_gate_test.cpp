@@ -99,41 +99,24 @@ TEST(EventGate, DeliversNothingBeforeASinkIsBound)
     EXPECT_FALSE(gate.deliverTick(TimerId::Timer1));
 }
 
-// A message box that pumps timer messages while it is open: ticks that arrive
-// meanwhile are dropped, not queued for after it closes.
+// While the message is open, ticks and keys are dropped, not held for after
+// it closes: a message box that pumps timer messages, and one that is
+// dismissed long after it was shown, both lose what came meanwhile.
 TEST(EventGate, TicksAndKeysDuringAMessageAreDroppedNotDelayed)
 {
     RecordingSink sink;
     EventGate gate;
     gate.bind(sink);
     gate.setTimerRunning(TimerId::Timer1, true);
-    {
-        const MessageHold hold(gate);
-        EXPECT_TRUE(gate.messageOpen());
-        for (int i = 0; i < 5; ++i)
-            EXPECT_FALSE(gate.deliverTick(TimerId::Timer1));
-        EXPECT_FALSE(gate.deliverKey(13, 0));
-    }
-    EXPECT_FALSE(gate.messageOpen());
+    gate.setMessageOpen(true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(gate.deliverTick(TimerId::Timer1));
+    EXPECT_FALSE(gate.deliverKey(13, 0));
+    gate.setMessageOpen(false);
     EXPECT_TRUE(sink.events.empty());
     EXPECT_TRUE(gate.deliverTick(TimerId::Timer1));
-    EXPECT_EQ(sink.events, std::vector<std::string>{"Timer1"});
-}
-
-// A browser's message returns at once and is dismissed later: the host marks
-// it open and closed itself, and events in between are held back.
-TEST(EventGate, AnAsynchronousMessageHoldsEventsUntilItIsDismissed)
-{
-    RecordingSink sink;
-    EventGate gate;
-    gate.bind(sink);
-    gate.setTimerRunning(TimerId::Timer1, true);
-    gate.setMessageOpen(true);
-    EXPECT_FALSE(gate.deliverTick(TimerId::Timer1));
-    EXPECT_FALSE(gate.deliverKey(32, 0));
-    gate.setMessageOpen(false);
     EXPECT_TRUE(gate.deliverKey(32, 0));
-    EXPECT_EQ(sink.events, std::vector<std::string>{"key 32 shift 0"});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"Timer1", "key 32 shift 0"}));
 }
 
 // A handler that shuts the gate or stops its timer is obeyed from the next

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the window: remembers what the rules last asked for, logs
 // every operation in order, and lets a test drive the game event by event
-// through the same event gate the real hosts use.
+// through the delivery every real host uses (HostBase), on a clock the test
+// moves.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,13 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "host/clock_random.h"
-#include "host/event_gate.h"
-#include "host/host_services.h"
+#include "host/host_base.h"
 #include "rules/game.h"
 
 namespace snoutsum::test {
@@ -72,23 +73,12 @@ inline Lines dealLog(const Rows& dealt)
     return log;
 }
 
-class FakeHost : public HostServices {
+class FakeHost : public HostBase {
 public:
-    FakeHost()
-    {
-        // The window as it is created, before Form_Load: the cursor's reset
-        // place is blue, everything else black, the gate open.
-        for (int c = 1; c <= 4; ++c)
-            for (int r = 1; r <= 5; ++r)
-                colour[tileIndex(c, r)] = TileColour::Black;
-        colour[34] = colour[35] = TileColour::Blue;
-    }
-
-    // Delivers keys and ticks as every host does.
-    EventGate gate;
+    using HostBase::gate;
+    using HostBase::ticker;
 
     // Current look of the window.
-    std::array<int, 2> interval{0, 0};
     bool titleVisible = true;
     std::map<int, std::string> text;
     std::map<int, TileColour> colour;
@@ -97,7 +87,7 @@ public:
     int spriteTop = 144;
     int titleDrawings = 0;
     std::vector<std::string> messages; // "title: prompt"
-    // Runs inside showMessage, after it is recorded: the moment the modal
+    // Runs inside the message, after it is recorded: the moment the modal
     // message is open, for a test to look at the game then.
     std::function<void()> onMessage;
 
@@ -108,18 +98,42 @@ public:
     std::deque<float> script;
     int draws = 0;
 
-    bool gateOpen() const { return gate.keyGateOpen(); }
-    bool running(TimerId t) const { return interval[index(t)] != 0; }
+    // The monotonic clock, which only a test moves, and the wake-up the host
+    // was last asked for.
+    Duration clock{};
+    std::optional<Duration> wakeAt;
+
+    FakeHost()
+    {
+        // The window as it is created, before Form_Load: the cursor's reset
+        // place is blue, everything else black, the gate open.
+        for (int c = 1; c <= 4; ++c)
+            for (int r = 1; r <= 5; ++r)
+                colour[tileIndex(c, r)] = TileColour::Black;
+        colour[34] = colour[35] = TileColour::Blue;
+    }
+
+    bool gateOpen() const { return gate().keyGateOpen(); }
+    bool running(TimerId t) const { return ticker().running(t); }
+
+    // The clock runs on to the next tick of the timer, if it runs, and the
+    // host wakes as its own timer would wake it. Whether the game got a tick.
+    bool tick(TimerId t)
+    {
+        if (!running(t))
+            return false;
+        clock = *ticker().nextDue();
+        return wake() > 0;
+    }
 
     void setKeyGate(bool open) override
     {
-        gate.setKeyGate(open);
+        HostBase::setKeyGate(open);
         log.push_back(open ? "gate open" : "gate shut");
     }
     void setTimerInterval(TimerId t, int ms) override
     {
-        interval[index(t)] = ms;
-        gate.setTimerRunning(t, ms != 0);
+        HostBase::setTimerInterval(t, ms);
         log.push_back(std::string(t == TimerId::Timer1 ? "Timer1 " : "Timer2 ") + std::to_string(ms));
     }
     void setTileText(int i, const std::string& s) override
@@ -153,14 +167,6 @@ public:
         ++titleDrawings;
         log.push_back("draw title");
     }
-    void showMessage(const std::string& prompt, const std::string& title) override
-    {
-        messages.push_back(title + ": " + prompt);
-        log.push_back("message " + title + ": " + prompt);
-        const MessageHold hold(gate);
-        if (onMessage)
-            onMessage();
-    }
     void seedRandom() override { log.push_back("seed"); }
     float nextRandom() override
     {
@@ -178,7 +184,17 @@ public:
     static float drawFor(int v) { return (static_cast<float>(v) - 1.0f) / 4.0f + 0.125f; }
 
 private:
-    static int index(TimerId t) { return t == TimerId::Timer1 ? 0 : 1; }
+    void scheduleWake(std::optional<Duration> due) override { wakeAt = due; }
+    Duration now() const override { return clock; }
+    MessageEnd openMessage(const std::string& prompt, const std::string& title) override
+    {
+        messages.push_back(title + ": " + prompt);
+        log.push_back("message " + title + ": " + prompt);
+        if (onMessage)
+            onMessage();
+        return MessageEnd::Dismissed;
+    }
+
     std::mt19937 engine_{12345};
 };
 
@@ -187,12 +203,12 @@ struct Rig {
     FakeHost host;
     Game game{host};
 
-    Rig() { host.gate.bind(game); }
+    Rig() { host.bind(game); }
 
-    // Delivers a key press if the gate lets it through.
-    bool press(std::int16_t code, int shift = 0) { return host.gate.deliverKey(code, shift); }
-    // Delivers a tick of the timer if it runs.
-    bool tick(TimerId t) { return host.gate.deliverTick(t); }
+    // A key press, as the window hands it over; whether the game got it.
+    bool press(std::int16_t code, int shift = 0) { return host.keyPressed(code, shift); }
+    // The next tick of the timer, if it runs; whether the game got it.
+    bool tick(TimerId t) { return host.tick(t); }
     // Log entries made from here on.
     std::size_t mark() const { return host.log.size(); }
     std::vector<std::string> since(std::size_t m) const

@@ -136,9 +136,10 @@ TEST(FormLoad, ResetsTheFieldsAndLeavesColoursSpriteScoreTimersAndHoldAlone)
     rig.host.spriteLeft = 138;
     rig.host.spriteTop = 30;
     rig.host.scoreText = "7";
-    rig.host.gate.setKeyGate(false);
+    rig.host.setKeyGate(false);
     rig.host.titleVisible = true;
     const auto colours = rig.host.colour;
+    rig.host.log.clear();
 
     rig.game.Form_Load();
 

@@ -81,7 +81,7 @@ TEST(Soak, TenThousandGamesKeepTheRulesAndGrowNothing)
 
     LeanHost host;
     Game game{host};
-    host.gate.bind(game);
+    host.bind(game);
     host.draw = [&deal] { return unitFromBits(static_cast<std::uint32_t>(deal())); };
     game.Form_Load();
     ASSERT_EQ(faithfulViolation(game, host), "");
@@ -96,15 +96,15 @@ TEST(Soak, TenThousandGamesKeepTheRulesAndGrowNothing)
         const long callsBefore = host.calls;
         const long messagesBefore = host.messages;
         if (host.timer2()) {
-            ASSERT_TRUE(host.gate.deliverTick(TimerId::Timer2)) << "a running slide timer must tick";
+            ASSERT_EQ(host.tick(TimerId::Timer2), 1) << "a running slide timer must tick";
         } else if (!host.timer1() || choose() % 5 == 0) {
             // A key, one climb event in five: mostly Z and arrows so rows clear.
             const unsigned pick = choose() % 10;
             const std::int16_t code = pick < 5 ? key::Z : pick < 9 ? arrows[choose() % 4] : others[choose() % 6];
-            ASSERT_TRUE(host.gate.deliverKey(code, 0)) << "the gate is shut outside a slide";
+            ASSERT_TRUE(host.keyPressed(code, 0)) << "the gate is shut outside a slide";
             score = game.points;
         } else {
-            ASSERT_TRUE(host.gate.deliverTick(TimerId::Timer1));
+            ASSERT_EQ(host.tick(TimerId::Timer1), 1);
         }
         ++events;
         ++gameEvents;

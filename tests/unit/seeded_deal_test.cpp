@@ -34,7 +34,7 @@ std::vector<Board> deals(std::uint32_t seed, int games)
 {
     SeededHost host(seed);
     Game game(host);
-    host.gate.bind(game);
+    host.bind(game);
     std::vector<Board> boards;
     for (int g = 0; g < games; ++g) {
         game.Form_Load(); // what game over leads to, as well as start-up

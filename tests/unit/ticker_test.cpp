@@ -90,15 +90,15 @@ TEST(Ticker, TicksDueWhileTheMessageIsOpenAreDroppedNotOwed)
     EXPECT_EQ(r.sink.timer1, 1);
 }
 
-TEST(Ticker, TheWaitToTheNextTickRoundsUpAndNeverGoesBelowZero)
+TEST(Ticker, TheWaitInWholeMillisecondsRoundsUpAndNeverGoesBelowZero)
 {
-    Rig r;
-    EXPECT_FALSE(r.ticker.untilNextDue(milliseconds(0)).has_value());
-    r.ticker.setInterval(TimerId::Timer1, 1, milliseconds(0));
-    EXPECT_EQ(r.ticker.untilNextDue(milliseconds(0)), milliseconds(16));
-    EXPECT_EQ(r.ticker.untilNextDue(std::chrono::microseconds(10'500)), milliseconds(6));
-    EXPECT_EQ(r.ticker.untilNextDue(milliseconds(16)), milliseconds(0));
-    EXPECT_EQ(r.ticker.untilNextDue(milliseconds(40)), milliseconds(0)) << "a tick already overdue";
+    EXPECT_EQ(wholeMillisecondsUntil(milliseconds(16), milliseconds(0)), milliseconds(16));
+    EXPECT_EQ(wholeMillisecondsUntil(milliseconds(16), std::chrono::microseconds(10'500)), milliseconds(6));
+    EXPECT_EQ(wholeMillisecondsUntil(milliseconds(16), std::chrono::microseconds(15'999)), milliseconds(1))
+        << "a wake-up a microsecond early";
+    EXPECT_EQ(wholeMillisecondsUntil(milliseconds(16), milliseconds(16)), milliseconds(0));
+    EXPECT_EQ(wholeMillisecondsUntil(milliseconds(16), milliseconds(40)), milliseconds(0))
+        << "a tick already overdue";
 }
 
 TEST(Ticker, StoppedTimersOweNothingAndWakeNothing)
