@@ -17,6 +17,20 @@ inline constexpr int kClientHeight = 184;
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 8;
 
+// The whole factor every host draws at for a display's ratio of device
+// pixels to layout pixels (its DPI over 96, a page's devicePixelRatio): the
+// nearest whole number, a half rounding up as Qt's Round policy does (125 %
+// gives 1, 150 % gives 2), kept from kMinScale to kMaxScale. A fractional
+// factor would put layout lines between device pixels and smear the art.
+constexpr int wholeScaleFactor(double ratio)
+{
+    if (!(ratio >= kMinScale + 0.5)) // NaN too
+        return kMinScale;
+    if (ratio >= kMaxScale)
+        return kMaxScale;
+    return static_cast<int>(ratio + 0.5);
+}
+
 // Tiles stand on a 32-pixel pitch but are 33 wide and high, so neighbours
 // share one border line.
 inline constexpr int kTileOriginLeft = 8;

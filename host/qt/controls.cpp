@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <algorithm>
 
 #include "host/qt/qt_convert.h"
 #include "screen/colours.h"
@@ -119,7 +118,7 @@ QRect PictureBox::shownArea() const
 // old and new areas meet and filling the rest with the background colour.
 QImage& PictureBox::currentPicture()
 {
-    scale_ = std::max(1, qRound(devicePixelRatioF()));
+    scale_ = layout::wholeScaleFactor(devicePixelRatioF());
     const QRect area = shownArea();
     if (area.topLeft() == pictureOrigin_ && picture_.size() == area.size() * scale_)
         return picture_;
