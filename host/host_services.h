@@ -13,6 +13,13 @@ inline constexpr int kColumns = 4;
 inline constexpr int kRows = 5;
 inline constexpr int tileIndex(int column, int row) { return 10 * column + row; }
 
+// Where every game starts, and so what the window shows before the first key:
+// the cursor's upper tile, and the pig's top edge at the foot of the pole,
+// in pixels of the window's drawing area.
+inline constexpr int kCursorStartColumn = 3;
+inline constexpr int kCursorStartRow = 4;
+inline constexpr int kPoleFoot = 144;
+
 enum class TimerId { Timer1, Timer2 };
 
 // Tile backgrounds the rules paint; the screen decides what they look like.

@@ -9,7 +9,6 @@ namespace snoutsum {
 namespace {
 
 constexpr int kLastCursorRow = kRows - 1;
-constexpr double kPoleFoot = 144;  // pigy at the bottom of the pole
 constexpr double kPoleTop = 16;    // pigy below this ends the game
 constexpr double kClimbStep = 0.1; // climb per tick at score 0, in pixels
 constexpr int kHogLeft = 138;
@@ -35,8 +34,8 @@ void Game::Form_Load()
     host_.seedRandom();
     pigy = kPoleFoot;
     points = 0;
-    curcol = 3;
-    currow = 4;
+    curcol = kCursorStartColumn;
+    currow = kCursorStartRow;
     slidetick = 0;
     slidelen = 0;
     started = 0;

@@ -32,10 +32,10 @@ public:
     int rowsum(int r) const;
 
     // The state. Public so a test can set up a position directly.
-    double pigy = 144;
+    double pigy = kPoleFoot;
     int points = 0;
-    int curcol = 3;
-    int currow = 4;
+    int curcol = kCursorStartColumn;
+    int currow = kCursorStartRow;
     std::array<int, 46> cells{}; // tile (c, r) is slot 10 * c + r
     int hold = 0;
     int slidetick = 0;

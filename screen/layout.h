@@ -2,6 +2,8 @@
 // Where everything sits in the window. Pixels of the window's drawing area,
 // origin top-left, y downward.
 
+#include "host/host_services.h"
+
 namespace snoutsum::layout {
 
 struct Rect {
@@ -48,7 +50,7 @@ inline constexpr Rect tileRect(int column, int row)
 struct TilePlace {
     int column, row;
 };
-inline constexpr TilePlace kCursorAtStart{3, 4};
+inline constexpr TilePlace kCursorAtStart{kCursorStartColumn, kCursorStartRow};
 
 inline constexpr Rect kScoreValue{184, 32, 33, 17};   // score(1)
 inline constexpr Rect kScoreCaption{184, 16, 41, 17}; // score(0)
@@ -59,7 +61,7 @@ inline constexpr int kPoleTop = 18;
 inline constexpr int kPoleBottom = 175;
 inline constexpr int kPoleWidth = 5;
 
-inline constexpr Rect kHogAtStart{140, 144, 32, 32};
+inline constexpr Rect kHogAtStart{140, kPoleFoot, 32, 32};
 // The title panel before the title screen takes it over.
 inline constexpr Rect kTitleAtStart{168, 64, 41, 33};
 inline constexpr int kTitleBorder = 1;

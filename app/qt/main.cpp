@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     snoutsum::chooseScaleFactor(options.scale);
     QApplication app(qtArgc, argv);
     // On Wayland the desktop matches the window to its menu entry by this.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Snoutsum"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SNOUTSUM_APP_ID));
     snoutsum::requireScreen();
     snoutsum::releaseStartupMessages();
     snoutsum::quitOnSignals();

@@ -12,7 +12,7 @@ if(NOT SNOUTSUM_VERSION_TEXT)
 endif()
 
 # Where screen/art/ writes the icon.
-set(SNOUTSUM_ICON_ICO ${PROJECT_BINARY_DIR}/snoutsum.ico)
+get_target_property(SNOUTSUM_ICON_ICO snoutsum_icon_ico ICON_FILE)
 set(SNOUTSUM_WIN32_RC ${PROJECT_BINARY_DIR}/generated/host/win32/snoutsum.rc)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/snoutsum.rc.in ${SNOUTSUM_WIN32_RC} @ONLY)
 

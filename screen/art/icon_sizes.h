@@ -23,7 +23,8 @@
 
 namespace snoutsum {
 
-// The sizes of the hicolor theme's apps folders that the game installs.
+// The sizes of the hicolor theme's apps folders that the game installs;
+// packaging/CMakeLists.txt reads this line to install them.
 inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 // Where the art goes on a square canvas of one size.

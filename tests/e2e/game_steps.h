@@ -4,6 +4,7 @@
 // failed is skipped, and a failing step keeps its screenshots.
 #pragma once
 
+#include "screen/version.h"
 #include "tests/e2e/game_checks.h"
 #include "tests/e2e/screen_reading.h"
 #include "tests/e2e/x_session.h"
@@ -18,7 +19,8 @@
 
 namespace rw {
 
-inline const std::string kWindowName = "Snoutsum\u3000ver1.00";
+// The caption: the name, an ideographic space, "ver" and the build's version.
+inline const std::string kWindowName = std::string("Snoutsum\u3000ver") + snoutsum::version::kText;
 
 // Everything one game needs, torn down in the right order: the game before
 // the window manager and the display it was shown on.

@@ -197,17 +197,17 @@ TEST(WriteAll, ReportsTextThatCouldNotBeWritten)
     const std::string path = ::testing::TempDir() + "snoutsum_write_all.txt";
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(writeAll(file, "Snoutsum 1.00\n"));
+    EXPECT_TRUE(writeAll(file, "a line of help\n"));
     std::fclose(file);
     file = std::fopen(path.c_str(), "r");
     ASSERT_NE(file, nullptr);
     char back[32] = {};
-    EXPECT_EQ(std::fread(back, 1, sizeof back - 1, file), 14u);
-    EXPECT_STREQ(back, "Snoutsum 1.00\n");
+    EXPECT_EQ(std::fread(back, 1, sizeof back - 1, file), 15u);
+    EXPECT_STREQ(back, "a line of help\n");
 
     // The same file open for reading takes nothing, as a closed stdout or a
     // full disk takes nothing.
-    EXPECT_FALSE(writeAll(file, "Snoutsum 1.00\n"));
+    EXPECT_FALSE(writeAll(file, "a line of help\n"));
     std::fclose(file);
     std::remove(path.c_str());
 }

@@ -20,6 +20,7 @@
 #include "screen/art/pictures.h"
 #include "screen/colours.h"
 #include "screen/layout.h"
+#include "screen/version.h"
 #include "tests/window/window_rig.h"
 
 using namespace snoutsum;
@@ -55,7 +56,7 @@ TEST(Form1, IsAFixedWindowWithItsCaptionAndNoMinimiseOrMaximise)
 {
     Window w;
     EXPECT_EQ(w.grab().size(), QSize(233, 184)) << "drawn at a scale other than 1";
-    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Snoutsum\u3000ver1.00"));
+    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Snoutsum\u3000ver") + QString::fromUtf8(version::kText));
     EXPECT_EQ(w.form.size(), QSize(233, 184));
     EXPECT_EQ(w.form.minimumSize(), w.form.maximumSize());
     const auto flags = w.form.windowFlags();
