@@ -24,6 +24,10 @@ class LeanHost : public HostBase {
 public:
     using HostBase::gate;
 
+    // What the window shows: each tile's text (0 until written) and colour,
+    // as created: the cursor's start place blue, every other tile black.
+    std::array<char, 46> shown{};
+    std::array<TileColour, 46> painted = createdColours();
     bool titleVisible = true;
     long calls = 0;    // every service call; a test resets it when it likes
     long messages = 0; // game-over messages shown
@@ -68,14 +72,18 @@ public:
     void setTileText(int i, const std::string& s) override
     {
         ++calls;
-        tile(i, "text");
+        if (!tile(i, "text"))
+            return;
         if (s.size() != 1 || s[0] < '1' || s[0] > '4')
             note("tile " + std::to_string(i) + " given the text '" + s + "'");
+        else
+            shown[static_cast<std::size_t>(i)] = s[0];
     }
-    void setTileColour(int i, TileColour) override
+    void setTileColour(int i, TileColour c) override
     {
         ++calls;
-        tile(i, "colour");
+        if (tile(i, "colour"))
+            painted[static_cast<std::size_t>(i)] = c;
     }
     void setScoreText(const std::string&) override { ++calls; }
     void moveSprite(int, int) override { ++calls; }
@@ -110,10 +118,21 @@ private:
         return MessageEnd::Dismissed;
     }
 
-    void tile(int i, const char* what)
+    static std::array<TileColour, 46> createdColours()
     {
-        if (!isTile(i))
-            note(std::string(what) + " for slot " + std::to_string(i) + ", which is no tile");
+        std::array<TileColour, 46> colours{};
+        colours.fill(TileColour::Black);
+        const int cursor = tileIndex(kCursorStartColumn, kCursorStartRow);
+        colours[static_cast<std::size_t>(cursor)] = colours[static_cast<std::size_t>(cursor + 1)] =
+            TileColour::Blue;
+        return colours;
+    }
+    bool tile(int i, const char* what)
+    {
+        if (isTile(i))
+            return true;
+        note(std::string(what) + " for slot " + std::to_string(i) + ", which is no tile");
+        return false;
     }
     void note(const std::string& s)
     {
@@ -153,21 +172,66 @@ inline int completeRow(const Game& g)
     return 0;
 }
 
-// The climbing phase as a player meets it: keys get through and the pig climbs.
-inline bool climbing(const LeanHost& h) { return h.timer1() && h.gate().keyGateOpen() && !h.gate().messageOpen(); }
-
-// Those, and what holds when every event comes through the gate as a host
-// delivers it.
+// The first broken rule of those that hold when every event comes through
+// a host's delivery, as the game meets it in play, or "". Checked phase by
+// phase: the title, the climb, the slide-back and the game-over message.
 inline std::string faithfulViolation(const Game& g, const LeanHost& h)
 {
     std::string out = anyOrderViolation(g, h);
     if (!out.empty())
         return out;
-    if (h.timer1() && h.timer2())
+    const auto n = [](int v) { return std::to_string(v); };
+    const bool t1 = h.timer1(), t2 = h.timer2();
+    const bool gate = h.gate().keyGateOpen(), message = h.gate().messageOpen();
+    if (t1 && t2)
         return "both timers run";
-    if (climbing(h)) {
+    const bool sliding = t2;
+    if (!sliding && (g.slidetick != 0 || g.slidelen != 0))
+        return "slide counters " + n(g.slidetick) + "/" + n(g.slidelen) + " outside a slide";
+    if (!(g.pigy >= 16.0) && !message)
+        return "pigy " + std::to_string(g.pigy) + " past the top with no game-over message";
+
+    // Every tile shows its value, but for a cleared row's red tiles, which
+    // keep their old digits until the slide-back ends.
+    for (int c = 1; c <= kColumns; ++c)
+        for (int r = 1; r <= kRows; ++r) {
+            const auto i = static_cast<std::size_t>(tileIndex(c, r));
+            const bool keepsOldDigit = sliding && h.painted[i] == TileColour::Red;
+            if (!keepsOldDigit && h.shown[i] != '0' + g.cells[i])
+                return "tile " + n(tileIndex(c, r)) + " shows '" + std::string(1, h.shown[i]) + "' for " +
+                       n(g.cells[i]);
+        }
+
+    if (g.started == 0) {
+        if (!gate || t1 || t2 || !h.titleVisible)
+            return "the title phase is not: gate open, timers stopped, title shown";
         if (const int r = completeRow(g))
-            return "row " + std::to_string(r) + " adds up to 10 while keys reach the climbing game";
+            return "row " + n(r) + " adds up to 10 on the title screen";
+    } else if (sliding) {
+        if (gate || h.titleVisible)
+            return "the slide-back is not: gate shut, title hidden";
+        if (g.slidelen != 50 && g.slidelen != 100)
+            return "slidelen " + n(g.slidelen);
+        if (g.slidetick > g.slidelen)
+            return "slidetick " + n(g.slidetick) + " past slidelen " + n(g.slidelen);
+    } else if (t1 && message) {
+        if (gate || h.titleVisible)
+            return "the game-over message is not: gate shut, title hidden";
+    } else if (t1) {
+        if (!gate || h.titleVisible)
+            return "the climb is not: gate open, title hidden";
+        if (const int r = completeRow(g))
+            return "row " + n(r) + " adds up to 10 while keys reach the climbing game";
+        const int top = tileIndex(g.curcol, g.currow);
+        for (int c = 1; c <= kColumns; ++c)
+            for (int r = 1; r <= kRows; ++r) {
+                const int i = tileIndex(c, r);
+                const TileColour want = i == top || i == top + 1 ? TileColour::Blue : TileColour::Black;
+                if (h.painted[static_cast<std::size_t>(i)] != want)
+                    return "tile " + n(i) + " has the wrong colour in the climb";
+            }
+    } else {
+        return "no phase: started " + n(g.started) + ", both timers stopped";
     }
     return {};
 }

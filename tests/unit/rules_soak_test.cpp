@@ -1,6 +1,7 @@
 // Ten thousand whole games, one after another on one game object, with random
-// keys delivered through the event gate as a host delivers them: the rules
-// checked after every event, and nothing allowed to grow from game to game.
+// keys and ticks delivered as a host delivers them: every rule of every
+// phase checked after every event, and nothing allowed to grow from game to
+// game.
 // Its own program, because it counts the live heap bytes of the whole run.
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(Soak, TenThousandGamesKeepTheRulesAndGrowNothing)
     const std::int16_t arrows[] = {key::Left, key::Up, key::Right, key::Down};
     long liveAfterFirst = 0;
     long events = 0, gameEvents = 0, longestGame = 0, busiestEvent = 0;
-    int gamesWithPoints = 0, bestScore = 0, score = 0;
+    int gamesWithPoints = 0, bestScore = 0, score = 0, doubleClears = 0;
 
     for (int games = 0; games < kGames;) {
         const long callsBefore = host.calls;
@@ -102,6 +103,8 @@ TEST(Soak, TenThousandGamesKeepTheRulesAndGrowNothing)
             const unsigned pick = choose() % 10;
             const std::int16_t code = pick < 5 ? key::Z : pick < 9 ? arrows[choose() % 4] : others[choose() % 6];
             ASSERT_TRUE(host.keyPressed(code, 0)) << "the gate is shut outside a slide";
+            ASSERT_LE(game.points, score + 2) << "one swap cleared more than the two rows through the cursor";
+            doubleClears += game.points == score + 2;
             score = game.points;
         } else {
             ASSERT_EQ(host.tick(TimerId::Timer1), 1);
@@ -134,7 +137,8 @@ TEST(Soak, TenThousandGamesKeepTheRulesAndGrowNothing)
     // The run was not vacuous: rows cleared in most games, so the slide ran.
     EXPECT_GT(gamesWithPoints, kGames / 2);
     EXPECT_GE(bestScore, 5);
+    EXPECT_GT(doubleClears, 0) << "no swap cleared two rows at once";
     std::cout << "[          ] " << kGames << " games, " << events << " events, longest game " << longestGame
               << " events, busiest event " << busiestEvent << " host calls, " << gamesWithPoints
-              << " games with points, best score " << bestScore << "\n";
+              << " games with points, " << doubleClears << " double clears, best score " << bestScore << "\n";
 }
