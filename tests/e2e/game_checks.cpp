@@ -84,20 +84,14 @@ int pigTop(const QImage& client)
     return -1;
 }
 
-int misplacedShadowPixels(const QImage& client, const QRect& area, QPoint offset)
+snoutsum::test::NameShadow nameShadow(const QImage& client, const QRect& area)
 {
-    const auto isName = [&](QPoint p) {
-        return client.rect().contains(p) && (client.pixel(p) | 0xff000000u) == kNameColour;
+    const auto colourAt = [&](int x, int y) {
+        const QRgb c = client.pixel(x, y);
+        return snoutsum::Rgb{qRed(c), qGreen(c), qBlue(c)};
     };
-    int misplaced = 0;
-    const QRect r = area.intersected(client.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QPoint p(x, y);
-            const bool shadow = (client.pixel(p) | 0xff000000u) == kShadowColour;
-            misplaced += shadow != (isName(p - offset) && !isName(p));
-        }
-    return misplaced;
+    return snoutsum::test::checkNameShadow(colourAt, client.width(), client.height(), area.left(), area.top(),
+                                           area.width(), area.height());
 }
 
 SwapPlace placeToSwap(const Board& b)

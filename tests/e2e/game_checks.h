@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRect>
 
+#include "tests/shared/name_shadow.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -51,9 +53,9 @@ int longestGreyRun(const QImage& client);
 // -1 when there is no pig.
 int pigTop(const QImage& client);
 
-// The pixels of an area that break "the shadow shows exactly where the name,
-// moved by the offset, is not covered by the name itself".
-int misplacedShadowPixels(const QImage& client, const QRect& area, QPoint offset);
+// The title's name and its shadow within an area, by the check every host's
+// title screen must pass (tests/shared/name_shadow.h).
+snoutsum::test::NameShadow nameShadow(const QImage& client, const QRect& area);
 
 // Two columns and rows to swap with Z: two different digits (so the swap
 // shows) that make no row add up to 10 (so nothing is cleared), the nearest

@@ -165,21 +165,23 @@ QImage titleWithShadowAt(QPoint shadowOffset, bool shadowOnTop)
     return client;
 }
 
-TEST(MisplacedShadowPixels, NoneWhenTheShadowIsThreePixelsRightAndDownUnderTheName)
+TEST(NameShadow, NoneMisplacedWhenTheShadowIsThreePixelsRightAndDownUnderTheName)
 {
     const QImage title = titleWithShadowAt(QPoint(3, 3), false);
-    ASSERT_GT(countColour(title, kShadowColour, kNameArea), 30);
-    EXPECT_EQ(misplacedShadowPixels(title, kNameArea, QPoint(3, 3)), 0);
+    const auto shadow = nameShadow(title, kNameArea);
+    EXPECT_EQ(shadow.shadowPixels, countColour(title, kShadowColour, kNameArea));
+    ASSERT_GT(shadow.shadowPixels, 30);
+    EXPECT_EQ(shadow.misplaced, 0);
 }
 
-TEST(MisplacedShadowPixels, ManyWhenTheShadowIsElsewhereOrOnTop)
+TEST(NameShadow, ManyMisplacedWhenTheShadowIsElsewhereOrOnTop)
 {
     struct Case {
         QPoint offset;
         bool onTop;
     };
     for (const Case& c : {Case{{2, 3}, false}, Case{{3, 4}, false}, Case{{-3, -3}, false}, Case{{3, 3}, true}})
-        EXPECT_GT(misplacedShadowPixels(titleWithShadowAt(c.offset, c.onTop), kNameArea, QPoint(3, 3)), 30)
+        EXPECT_GT(nameShadow(titleWithShadowAt(c.offset, c.onTop), kNameArea).misplaced, 30)
             << "shadow at " << c.offset.x() << "," << c.offset.y() << (c.onTop ? ", on top" : "");
 }
 

@@ -268,7 +268,7 @@ void PlayedGame::expectTitleScreen()
     EXPECT_GT(countColour(t, kShadowColour, kNameArea), 30) << "the name's shadow";
     // The name is drawn over its shadow: the shadow shows exactly where the
     // name moved 3 pixels right and down is not covered by the name itself.
-    EXPECT_EQ(misplacedShadowPixels(t, kNameArea, QPoint(3, 3)), 0) << "shadow pixels not at +3,+3 of the name";
+    EXPECT_EQ(nameShadow(t, kNameArea).misplaced, 0) << "shadow pixels not at +3,+3 of the name";
     const QRect below(0, kNameArea.bottom() + 1, kClientWidth, kClientHeight - kNameArea.height());
     EXPECT_GT(whiteInk(t, below).total(), 150.0f) << "the key list";
     // Nothing of the board, the cursor, the pole or the pig shows through.

@@ -14,6 +14,7 @@
 #include "screen/colours.h"
 #include "screen/layout.h"
 #include "screen/title_screen.h"
+#include "tests/shared/name_shadow.h"
 
 namespace snoutsum {
 namespace {
@@ -148,21 +149,18 @@ TEST(Win32Title, CoversTheWholeWindowWithItsTextsAndNothingOfTheBoard)
     EXPECT_TRUE(t.drawn.has(colours::kWhite));
 }
 
-TEST(Win32Title, ShadowShowsOnlyThreePixelsBelowAndRightOfTheName)
+TEST(Win32Title, ShadowShowsExactlyThreePixelsBelowAndRightOfTheName)
 {
     TitleScene t;
     t.draw();
-    // The panel's drawing area starts at (0, 0) of the window: the panel sits
-    // at -1, -1 with a one-pixel border. Every shadow pixel has the name's
-    // letters 3 pixels up and left: it is the same glyphs drawn again there.
-    int shadow = 0;
-    for (int y = 3; y < layout::kClientHeight; ++y)
-        for (int x = 3; x < layout::kClientWidth; ++x)
-            if (t.drawn.at(x, y) == pack(colours::kShadow)) {
-                ++shadow;
-                EXPECT_EQ(t.drawn.at(x - 3, y - 3), pack(colours::kNamePink)) << "at " << x << ", " << y;
-            }
-    EXPECT_GT(shadow, 50);
+    const auto shadow = test::checkNameShadow(
+        [&](int x, int y) {
+            const std::uint32_t c = t.drawn.at(x, y);
+            return Rgb{static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+        },
+        layout::kClientWidth, layout::kClientHeight);
+    EXPECT_GT(shadow.shadowPixels, 50);
+    EXPECT_EQ(shadow.misplaced, 0);
 }
 
 // The name and its shadow stand whole inside the window: their ink ends

@@ -21,6 +21,7 @@
 #include "screen/colours.h"
 #include "screen/layout.h"
 #include "screen/version.h"
+#include "tests/shared/name_shadow.h"
 #include "tests/window/window_rig.h"
 
 using namespace snoutsum;
@@ -81,22 +82,18 @@ TEST(TitleScreen, CoversTheWholeWindowAtStart)
     EXPECT_TRUE(hasColour(img, rgb(colours::kWhite)));
 }
 
-TEST(TitleScreen, ShadowShowsOnlyBelowAndRightOfTheName)
+TEST(TitleScreen, ShadowShowsExactlyBelowAndRightOfTheName)
 {
     Window w;
     const QImage img = w.grab();
-    int shadow = 0;
-    for (int y = 3; y < img.height(); ++y) {
-        for (int x = 3; x < img.width(); ++x) {
-            if (img.pixel(x, y) != rgb(colours::kShadow))
-                continue;
-            ++shadow;
-            // The front copy lies 3 up and 3 left: a shadow pixel is the image
-            // of a front pixel there, left uncovered by the front copy.
-            EXPECT_EQ(img.pixel(x - 3, y - 3), rgb(colours::kNamePink)) << "at " << x << "," << y;
-        }
-    }
-    EXPECT_GT(shadow, 100);
+    const auto shadow = test::checkNameShadow(
+        [&](int x, int y) {
+            const QRgb c = img.pixel(x, y);
+            return Rgb{qRed(c), qGreen(c), qBlue(c)};
+        },
+        img.width(), img.height());
+    EXPECT_GT(shadow.shadowPixels, 100);
+    EXPECT_EQ(shadow.misplaced, 0);
 }
 
 // The name and its shadow stand whole inside the window: their ink ends
