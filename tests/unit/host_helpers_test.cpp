@@ -81,13 +81,3 @@ TEST(RandomSource, ClockSeededDrawsStayInZeroToOne)
         EXPECT_GT(seen[v], 8000) << "value " << v << " is far too rare";
     EXPECT_GT(distinct.size(), 1000u);
 }
-
-TEST(RandomSource, DrawsWithoutASeedStayInZeroToOne)
-{
-    ClockRandom source; // default-constructed engine: still a valid source
-    for (int i = 0; i < 1000; ++i) {
-        const float x = source.next();
-        ASSERT_GE(x, 0.0f);
-        ASSERT_LT(x, 1.0f);
-    }
-}

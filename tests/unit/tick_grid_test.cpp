@@ -45,6 +45,8 @@ struct StallCase {
     int nextDueMs; // after the stall, from the start
 };
 
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
 class Stall : public ::testing::TestWithParam<StallCase> {};
 
 TEST_P(Stall, OwesTheMissedTicksUpToTheCapThenCountsOnFromNow)
@@ -57,14 +59,21 @@ TEST_P(Stall, OwesTheMissedTicksUpToTheCapThenCountsOnFromNow)
     EXPECT_EQ(grid.nextDue(), milliseconds(c.nextDueMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(TickGrid, Stall,
-                         ::testing::Values(StallCase{"Late3ms", 19, 1, 48}, StallCase{"OneMissed", 32, 2, 64},
-                                           // The eighth missed tick is still owed; the grid stays put.
-                                           StallCase{"ExactlyTheCap", 8 * 16, 8, 16 + 9 * 16},
-                                           // One more and the rest are let go: counted on from now.
-                                           StallCase{"PastTheCap", 9 * 16, 8, 16 + 9 * 16 + 16},
-                                           StallCase{"WakingFromSleep", 3'600'000, 8, 16 + 3'600'000 + 16}),
-                         [](const ::testing::TestParamInfo<StallCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    TickGrid, Stall,
+    ::testing::Values(StallCase{"Late3ms", 19, 1, 48}, StallCase{"OneMissed", 32, 2, 64},
+                      // Ending between grid points: the ticks owed are those
+                      // the grid passed, and the grid stays put.
+                      StallCase{"ThreeMissedAndAFraction", 3 * 16 + 5, 3, 80},
+                      // The eighth missed tick is still owed; the grid stays put.
+                      StallCase{"ExactlyTheCap", 8 * 16, 8, 16 + 9 * 16},
+                      // One more and the rest are let go: counted on from now,
+                      // which the cases between grid points tell from the grid.
+                      StallCase{"PastTheCap", 9 * 16, 8, 16 + 9 * 16 + 16},
+                      StallCase{"PastTheCapBetweenGridPoints", 9 * 16 + 5, 8, 16 + 9 * 16 + 5 + 16},
+                      StallCase{"WakingFromSleep", 3'600'000, 8, 16 + 3'600'000 + 16},
+                      StallCase{"WakingFromSleepBetweenGridPoints", 3'600'007, 8, 16 + 3'600'007 + 16}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return info.param.name; });
 
 TEST(TickGrid, StopsOwingWhenStoppedAndRestartsFromTheNewStart)
 {
