@@ -1,16 +1,17 @@
-# The two commands of the README, and the builds behind them. Each installs
-# what is missing first.
+# The README's commands, and the builds behind them. Each installs what is
+# missing first.
 BUILD_DIR := build
-# Everything again, the Qt game included, with AddressSanitizer (leaks
-# checked) and UndefinedBehaviorSanitizer, and every test but the package's.
+# Everything again with clang, AddressSanitizer (leaks checked) and
+# UndefinedBehaviorSanitizer, the Qt game included, and the two libFuzzer
+# targets in the same tree: every test but the package's, and the fuzzers,
+# each for FUZZ_SECONDS from its seed corpus.
 SANITIZE_DIR := build-asan
+FUZZ_SECONDS := 60
 # Snoutsum.exe, cross-compiled with mingw-w64; its tests run under Wine.
 WINDOWS_DIR := build-windows
-# The toolkit-free libraries built with clang and no toolkit at all, their
-# tests run, then the libFuzzer targets; each runs FUZZ_SECONDS on a copy of
-# its seed corpus, so the inputs it finds never land in the source tree.
-FUZZ_DIR := build-fuzz
-FUZZ_SECONDS := 60
+# make check: the toolkit-free libraries alone and their unit tests, the
+# quick loop for whoever changes the rules.
+CHECK_DIR := build-check
 JOBS := 2
 # make bench: the game timed against empty windows of its toolkits, written to
 # docs/benchmarks.md by bench/run-bench; not part of make test. Its own builds,
@@ -23,18 +24,28 @@ BENCH_WINDOWS_DIR := build-bench-windows
 # three minutes.
 BENCH_RUNS := 7
 
-.PHONY: run test build package check-sanitize fuzz windows bench deps clean
+.PHONY: run test check build package check-sanitize windows bench deps clean
 
+# Playing needs no test: the game alone is built.
 run: DEPS := run
+run: CONFIGURE_FLAGS := -DBUILD_TESTING=OFF
 run: build
 	$(BUILD_DIR)/snoutsum
 
 # The Windows program first: the Linux build's real-window tests play it too.
 test: DEPS := test
-test: CONFIGURE_FLAGS := -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-test: windows build check-sanitize fuzz
+test: CONFIGURE_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
+test: windows build check-sanitize
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The rules, the host base, the screen and the command line, with no toolkit:
+# built and unit-tested in seconds once the first build is done.
+check: DEPS := check
+check: deps
+	cmake -S . -B $(CHECK_DIR) -DSNOUTSUM_HOST=none
+	cmake --build $(CHECK_DIR) -j$(JOBS)
+	cd $(CHECK_DIR) && ctest --output-on-failure -j$(JOBS) -L unit
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) $(CONFIGURE_FLAGS)
@@ -51,21 +62,10 @@ package: build
 # CTest reads the sanitizers' options, the leak suppressions and the D-Bus
 # address from tests/sanitizers/, so a hand-run ctest there gets them too.
 check-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DSNOUTSUM_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DSNOUTSUM_FUZZ=ON \
+	  -DSNOUTSUM_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j$(JOBS) -LE package
-
-fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DSNOUTSUM_HOST=none -DSNOUTSUM_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j$(JOBS)
-	cd $(FUZZ_DIR) && ctest --output-on-failure -j$(JOBS) -L unit
-	for t in faithful any_order; do \
-	  rm -rf $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t && \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t && \
-	  cp tests/fuzz/corpus/$$t/* $(FUZZ_DIR)/corpus/$$t/ && \
-	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t/ $(FUZZ_DIR)/corpus/$$t || exit 1; \
-	done
 
 windows: DEPS ?= test
 windows: deps
@@ -87,4 +87,4 @@ deps:
 	@tools/install-deps.sh $(DEPS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(BENCH_WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(CHECK_DIR) $(BENCH_DIR) $(BENCH_WINDOWS_DIR)

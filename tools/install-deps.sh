@@ -2,8 +2,9 @@
 # Installs the Debian packages that one of the Makefile's commands needs, and
 # only those that are missing, so a machine that has them all is left alone:
 #   install-deps.sh run       building and playing the game
-#   install-deps.sh package   that, and making the .deb
-#   install-deps.sh test      that, and the tests' tools (the default)
+#   install-deps.sh check     building the toolkit-free libraries and their unit tests
+#   install-deps.sh package   building and playing, and making the .deb
+#   install-deps.sh test      that, and every test's tools (the default)
 #   install-deps.sh bench     everything, the benchmark's tools too
 # The packages themselves are listed in packaging/dependencies.txt, which the
 # .deb's dependencies are read from as well.
@@ -12,12 +13,13 @@ set -euo pipefail
 list="$(dirname "$0")/../packaging/dependencies.txt"
 
 case ${1:-test} in
-  run) stages=(build run) ;;
-  package) stages=(build run package) ;;
-  test) stages=(build run recommend package test) ;;
-  bench) stages=(build run recommend package test bench) ;;
+  run) stages=(tools build run) ;;
+  check) stages=(tools unit) ;;
+  package) stages=(tools build run package) ;;
+  test) stages=(tools build run recommend package unit test) ;;
+  bench) stages=(tools build run recommend package unit test bench) ;;
   *)
-    echo "usage: install-deps.sh [run | package | test | bench]" >&2
+    echo "usage: install-deps.sh [run | check | package | test | bench]" >&2
     exit 2
     ;;
 esac
@@ -30,7 +32,7 @@ while IFS= read -r line || [[ -n $line ]]; do
   read -r stage package extra <<<"$line" || true
   [[ -z ${stage:-} ]] && continue
   case $stage in
-    build | run | recommend | package | test | bench) ;;
+    tools | build | run | recommend | package | unit | test | bench) ;;
     *)
       echo "install-deps: $list:$line_number: unknown stage '$stage'" >&2
       exit 1

@@ -29,7 +29,6 @@ public:
     void setDrawingPosition(int x, int y) override;
     void drawText(const std::string& text) override;
 
-    bool visible() const { return visible_; }
     void setVisible(bool on) { visible_ = on; }
     // Draws the panel, border and picture, onto the window's surface.
     void paint(HDC dc) const;
