@@ -840,8 +840,10 @@ TEST_P(BoxOpen, TheGameAnswersAsAPlayerExpects)
     const auto& [wm, c] = GetParam();
     Stage* stage = stageFor(wm);
     ASSERT_NE(stage, nullptr) << error_;
+    // Named, not captured: clang 14 cannot capture a structured binding.
+    const std::string name = c.name;
     auto found = std::find_if(stage->games.begin(), stage->games.end(),
-                              [&](const RunningGame& g) { return g.name == c.name; });
+                              [&](const RunningGame& g) { return g.name == name; });
     ASSERT_NE(found, stage->games.end());
     RunningGame& g = *found;
     ASSERT_TRUE(g.box && windowViewable(stage->display(), *g.box)) << "no box open";
