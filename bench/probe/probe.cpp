@@ -3,6 +3,8 @@
 // player would see of it.
 //
 //   snoutsum_probe --name NAME [options] -- PROGRAM [ARGS...]
+//   snoutsum_probe --caption   prints the game's window caption, as this
+//                              build spells it, and nothing else
 //
 // It forks, notes the steady clock just before exec, and then:
 //   without --rect  waits for the window NAME to map and prints where it is
@@ -55,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen/caption.h"
 #include "screen/layout.h"
 
 namespace {
@@ -738,6 +741,11 @@ void gameOver(Server& x, const Options& o, const Child& c)
 
 int main(int argc, char** argv)
 {
+    // The name to wait for is the game's caption as built, version and all.
+    if (argc == 2 && std::string(argv[1]) == "--caption") {
+        std::printf("%s\n", snoutsum::windowCaption().c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const Options o = parse(argc, argv);
     Server x;
     const Child c = launch(o);
