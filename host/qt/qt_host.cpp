@@ -61,11 +61,8 @@ void widenForCaption(QMessageBox& box)
 
 } // namespace
 
-QtHost::QtHost(Form1& window, ClockRandom random) : HostBase(random), window_(window)
+QtHost::QtHost(Form1& window, ClockRandom random) : HostBase(random), window_(window), wake_([this] { wake(); })
 {
-    wake_.setSingleShot(true);
-    wake_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wake_, &QTimer::timeout, [this] { wake(); });
     window_.onKeyPress = [this](const QKeyEvent& e) {
         const Qt::KeyboardModifiers m = e.modifiers();
         keyPressed(virtualKeyCode(e.key()),
@@ -73,14 +70,12 @@ QtHost::QtHost(Form1& window, ClockRandom random) : HostBase(random), window_(wi
     };
 }
 
-// QTimer counts whole milliseconds: rounded up, so the wake-up is never early.
 void QtHost::scheduleWake(std::optional<Duration> due)
 {
-    if (!due) {
+    if (due)
+        wake_.wakeAt(*due);
+    else
         wake_.stop();
-        return;
-    }
-    wake_.start(wholeMillisecondsUntil(*due, now()));
 }
 
 void QtHost::setTileText(int index, const std::string& text) { window_.label(index).setText(toQString(text)); }

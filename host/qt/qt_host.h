@@ -1,13 +1,13 @@
 #pragma once
-// The host services on Qt: the window's controls, a precise single-shot
-// QTimer as the wake-up for the next tick, the modal QMessageBox, and the
+// The host services on Qt: the window's controls, a wake-up at the next
+// tick's exact due time (MonotonicWake), the modal QMessageBox, and the
 // translation of Qt's keys. The gate, the grid and the random source are
 // every host's (HostBase).
 
-#include <QTimer>
 #include <cstdint>
 
 #include "host/host_base.h"
+#include "host/qt/monotonic_wake.h"
 
 namespace snoutsum {
 
@@ -35,7 +35,7 @@ private:
 
     Form1& window_;
     // Wakes the loop when the next tick falls due; the grid sets the pace.
-    QTimer wake_;
+    MonotonicWake wake_;
 };
 
 } // namespace snoutsum

@@ -11,11 +11,14 @@
 #include <QRawFont>
 #include <QTimer>
 #include <string_view>
+#include <vector>
 
 #include "host/qt/form1.h"
+#include "host/qt/monotonic_wake.h"
 #include "host/qt/qt_convert.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/scaling.h"
+#include "host/ticker.h"
 #include "rules/game.h"
 #include "screen/art/pictures.h"
 #include "screen/colours.h"
@@ -350,6 +353,37 @@ TEST(Timers, TickEverySixteenMillisecondsFromTheStartKeyAndStopAtZero)
     const double stopped = w.game.pigy;
     runFor(100);
     EXPECT_EQ(w.game.pigy, stopped);
+}
+
+// The wake-up behind the ticks: never before its time, replaced by a later
+// setting, silent once stopped, and at once for a time already gone.
+TEST(MonotonicWake, WakesOnceNeverEarlyAndOnlyForItsLatestSetting)
+{
+    using std::chrono::milliseconds;
+    std::vector<Ticker::Duration> woke;
+    MonotonicWake wake([&] { woke.push_back(Ticker::clock()); });
+
+    const Ticker::Duration due = Ticker::clock() + milliseconds(30);
+    wake.wakeAt(Ticker::clock() + milliseconds(10));
+    wake.wakeAt(due); // replaces the one at 10 ms
+    runFor(100);
+    ASSERT_EQ(woke.size(), 1U);
+    EXPECT_GE(woke[0], due) << "woke before its due time";
+
+    woke.clear();
+    wake.wakeAt(Ticker::clock() + milliseconds(20));
+    wake.stop();
+    runFor(60);
+    EXPECT_TRUE(woke.empty()) << "woke after it was stopped";
+
+    // Passed already, even to before the clock began: wakes on the loop's
+    // next pass, once.
+    for (const Ticker::Duration past : {Ticker::clock() - milliseconds(5), Ticker::Duration::zero()}) {
+        woke.clear();
+        wake.wakeAt(past);
+        runFor(30);
+        EXPECT_EQ(woke.size(), 1U);
+    }
 }
 
 namespace {
