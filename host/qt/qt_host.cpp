@@ -1,10 +1,10 @@
 #include "host/qt/qt_host.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include "host/qt/form1.h"
@@ -95,11 +95,15 @@ void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
 
 HostBase::MessageEnd QtHost::openMessage(const std::string& prompt, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::NoButton, &window_);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setEscapeButton(QMessageBox::Ok);
-    // Some styles put a tick on OK; the message shows words only.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // A button of our own rather than the standard Ok: the standard one
+    // first looks up the style's tick icon through the icon theme, most of
+    // the time between the last tick and the box on screen, for an icon the
+    // message does not show (it shows words only).
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     widenForCaption(box);
     box.exec();
     return MessageEnd::Dismissed;

@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QTimer>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/qt/form1.h"
@@ -394,6 +395,8 @@ struct SeenBox {
     int width = 0, captionWidth = 0;
     double pigyWhileOpen = 0, pigyBeforeOk = -1;
     int curcolWhileOpen = -1;
+    // Each button's text, and whether it shows no icon.
+    std::vector<std::pair<QString, bool>> buttons;
 };
 
 // Plays on from the board to the next game over with `points`, watches the
@@ -418,6 +421,8 @@ SeenBox endTheGame(Window& w, int points)
             QFont bold = box->font();
             bold.setBold(true);
             seen.captionWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
+            for (const QAbstractButton* button : box->buttons())
+                seen.buttons.push_back({button->text(), button->icon().isNull()});
             seen.pigyWhileOpen = w.game.pigy;
             // A key sent to the window now must not reach the game.
             w.press(Qt::Key_Left);
@@ -426,7 +431,9 @@ SeenBox endTheGame(Window& w, int points)
         }
         if (openFor.elapsed() > 200 && seen.pigyBeforeOk < 0) {
             seen.pigyBeforeOk = w.game.pigy;
-            box->button(QMessageBox::Ok)->click();
+            // Return, as a player dismisses it: OK is the default button.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
         }
     });
     poll.start(10);
@@ -451,6 +458,8 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
 
         EXPECT_EQ(seen.title, QStringLiteral("GAME OVER"));
         EXPECT_EQ(seen.text, QStringLiteral("SCORE %1").arg(points));
+        // One OK, in words only.
+        EXPECT_EQ(seen.buttons, (std::vector<std::pair<QString, bool>>{{QStringLiteral("OK"), true}}));
         // Sized to "SCORE 0" alone the box is narrower than its caption and
         // the frame's buttons: a window manager would cut "GAME OVER".
         EXPECT_GE(seen.width, seen.captionWidth + 4 * 24) << "the caption would be cut";
