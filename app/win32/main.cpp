@@ -1,20 +1,72 @@
-// Snoutsum on Windows: start-up. Creates the window, binds its events to the
-// game and runs the message loop until the window is closed.
+// Snoutsum on Windows: start-up. Reads the command line, creates the window,
+// binds its events to the game and runs the message loop until the window
+// is closed.
 
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/win32/console_text.h"
 #include "host/win32/form1.h"
+#include "host/win32/wide_text.h"
 #include "host/win32/win32_host.h"
 #include "rules/game.h"
+#include "screen/caption.h"
+
+namespace {
+
+// The arguments after the program's name, as UTF-8. From the wide command
+// line, split by the shell's own rules, so that a non-ASCII argument arrives
+// whole whatever the code page.
+std::vector<std::string> arguments()
+{
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; wide && i < count; ++i)
+        result.push_back(snoutsum::toUtf8(wide[i]));
+    LocalFree(wide);
+    return result;
+}
+
+// --help and --version: status 1 when the text did not get out.
+int answer(const std::string& text)
+{
+    if (snoutsum::showConsoleText(text, snoutsum::TextKind::Answer))
+        return 0;
+    snoutsum::showConsoleText("snoutsum: cannot write to standard output\n", snoutsum::TextKind::Error);
+    return 1;
+}
+
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    const std::vector<std::string> texts = arguments();
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const snoutsum::ParsedCommandLine parsed = snoutsum::parseCommandLine(views);
+    if (!parsed.options) {
+        snoutsum::showConsoleText(parsed.error + "\n", snoutsum::TextKind::Error);
+        return 2;
+    }
+    const snoutsum::Options& options = *parsed.options;
+    if (options.action == snoutsum::Options::Action::Help)
+        return answer(snoutsum::helpText());
+    if (options.action == snoutsum::Options::Action::Version)
+        return answer(snoutsum::versionLine() + "\n");
+
     snoutsum::Form1 window(instance);
     if (!window.handle()) {
         MessageBoxW(nullptr, L"Snoutsum cannot create its window.", L"Snoutsum", MB_OK | MB_ICONERROR);
         return 1;
     }
-    snoutsum::Win32Host host(window);
+    snoutsum::Win32Host host(window,
+                             options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
     host.bind(game);
 

@@ -1,5 +1,5 @@
-# The Windows program's resources: the icon and the version record, compiled
-# from snoutsum.rc.in. Included once, after the top-level CMakeLists.txt has
+# The Windows program's resources: the icon, the version record and the
+# application manifest, compiled from snoutsum.rc.in. Included once, after the top-level CMakeLists.txt has
 # made SNOUTSUM_VERSION_TEXT; screen/art/ makes the icon (snoutsum_icon_ico).
 # Defines
 #   SNOUTSUM_WIN32_RC            the configured resource script
@@ -14,6 +14,10 @@ endif()
 # Where screen/art/ writes the icon.
 get_target_property(SNOUTSUM_ICON_ICO snoutsum_icon_ico ICON_FILE)
 set(SNOUTSUM_WIN32_RC ${PROJECT_BINARY_DIR}/generated/host/win32/snoutsum.rc)
+# The manifest: the versions of Windows, the DPI awareness, the controls'
+# visual style, the code page; its identity from project().
+set(SNOUTSUM_WIN32_MANIFEST ${PROJECT_BINARY_DIR}/generated/host/win32/Snoutsum.exe.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/snoutsum.manifest.in ${SNOUTSUM_WIN32_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/snoutsum.rc.in ${SNOUTSUM_WIN32_RC} @ONLY)
 
 # An OBJECT library rather than a source of the program, so that what the
@@ -21,9 +25,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/snoutsum.rc.in ${SNOUTSUM_WIN32_RC} @ON
 add_library(snoutsum_win32_resources OBJECT ${SNOUTSUM_WIN32_RC})
 # windres reads the script's narrow strings as UTF-8 only when told to. Set on
 # the source: target compile options do not reach windres.
-# The script names the icon by path, which windres' dependency scan does not
-# see: the icon is made first, and a new icon recompiles the script.
+# The script names the icon and the manifest by path, which windres'
+# dependency scan does not see: the icon is made first, and a new icon or
+# manifest recompiles the script.
 set_source_files_properties(${SNOUTSUM_WIN32_RC} PROPERTIES
   COMPILE_OPTIONS --codepage=65001
-  OBJECT_DEPENDS ${SNOUTSUM_ICON_ICO})
+  OBJECT_DEPENDS "${SNOUTSUM_ICON_ICO};${SNOUTSUM_WIN32_MANIFEST}")
 add_dependencies(snoutsum_win32_resources snoutsum_icon_ico)

@@ -2,9 +2,12 @@
 // The game's texts are UTF-8; the wide-character API wants UTF-16.
 
 #include <string>
+#include <string_view>
 
 namespace snoutsum {
 
 std::wstring toWide(const std::string& utf8);
+// A lone surrogate (which a command line may hold) becomes U+FFFD.
+std::string toUtf8(std::wstring_view wide);
 
 } // namespace snoutsum

@@ -26,7 +26,7 @@ int shiftState()
 
 } // namespace
 
-Win32Host::Win32Host(Form1& window) : window_(window)
+Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(random), window_(window)
 {
     // Sleeps and timers to the millisecond, so a tick is handled within a
     // millisecond of falling due rather than up to 15.6 ms late.

@@ -15,7 +15,7 @@ class Form1;
 class Win32Host : public HostBase {
 public:
     // Wires the window's keys and wake-ups to the shared delivery.
-    explicit Win32Host(Form1& window);
+    explicit Win32Host(Form1& window, ClockRandom random = ClockRandom());
     ~Win32Host() override;
 
     // Runs the message loop until the window is closed; the exit code.
