@@ -13,6 +13,12 @@ WINDOWS_DIR := build-windows
 # quick loop for whoever changes the rules.
 CHECK_DIR := build-check
 JOBS := 2
+# make web: the game as a static site for browsers, built with Emscripten
+# into $(WEB_DIR)/site; its tests run under Node and in headless Chromium.
+# Debian's Emscripten runs its glue under Node 20 only without Node's own
+# fetch, which would take the .wasm's path for an address.
+WEB_DIR := build-web
+WEB_EMULATOR := /usr/bin/node;--no-experimental-fetch
 # make bench: the game timed against empty windows of its toolkits, written to
 # docs/benchmarks.md by bench/run-bench; not part of make test. Its own builds,
 # with the shipped flags: BENCH_DIR the game, the floors, the probe and the
@@ -24,7 +30,7 @@ BENCH_WINDOWS_DIR := build-bench-windows
 # three minutes.
 BENCH_RUNS := 7
 
-.PHONY: run test check build package check-sanitize windows bench deps clean
+.PHONY: run test check build package check-sanitize windows web bench deps clean
 
 # Playing needs no test: the game alone is built.
 run: DEPS := run
@@ -35,9 +41,11 @@ run: build
 # The Windows program first: the Linux build's real-window tests play it too.
 test: DEPS := test
 test: CONFIGURE_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-test: windows build check-sanitize
+test: WEB_FLAGS := -DBUILD_TESTING=ON
+test: windows build check-sanitize web
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+	cd $(WEB_DIR) && ctest --output-on-failure -j$(JOBS)
 
 # The rules, the host base, the screen and the command line, with no toolkit:
 # built and unit-tested in seconds once the first build is done.
@@ -72,6 +80,13 @@ windows: deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32
 	cmake --build $(WINDOWS_DIR) -j$(JOBS)
 
+# The site alone: no tests, so it needs neither GoogleTest nor a browser.
+web: DEPS ?= web
+web: WEB_FLAGS ?= -DBUILD_TESTING=OFF
+web: deps
+	emcmake cmake -S . -B $(WEB_DIR) -DSNOUTSUM_HOST=web -DCMAKE_CROSSCOMPILING_EMULATOR="$(WEB_EMULATOR)" $(WEB_FLAGS)
+	cmake --build $(WEB_DIR) -j$(JOBS)
+
 bench: DEPS := bench
 bench: windows
 	cmake -S . -B $(BENCH_DIR) -DSNOUTSUM_BENCH=ON -DSNOUTSUM_TICK_TRACE=ON
@@ -87,4 +102,4 @@ deps:
 	@tools/install-deps.sh $(DEPS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(CHECK_DIR) $(BENCH_DIR) $(BENCH_WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(WEB_DIR) $(CHECK_DIR) $(BENCH_DIR) $(BENCH_WINDOWS_DIR)

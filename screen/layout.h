@@ -54,6 +54,8 @@ inline constexpr TilePlace kCursorAtStart{kCursorStartColumn, kCursorStartRow};
 
 inline constexpr Rect kScoreValue{184, 32, 33, 17};   // score(1)
 inline constexpr Rect kScoreCaption{184, 16, 41, 17}; // score(0)
+// score(0)'s text, which never changes.
+inline constexpr const char* kScoreCaptionText = "SCORE";
 
 // The pole: a line 5 pixels wide centred on x = 140, y 18 to 175 inclusive.
 inline constexpr int kPoleX = 140;

@@ -3,7 +3,7 @@
 # no toolkit header; nothing in host/ reaches the rules: start-up alone binds
 # the game to a host.
 set(toolkit "<(Q[A-Za-z]+|X11/|windows\\.h|wingdi\\.h|winuser\\.h|emscripten)")
-set(toolkit_folders "\"host/(qt|win32)/")
+set(toolkit_folders "\"host/(qt|win32|web)/")
 set(failures "")
 
 # forbidden includes in the files matching the globs

@@ -3,6 +3,7 @@
 # only those that are missing, so a machine that has them all is left alone:
 #   install-deps.sh run       building and playing the game
 #   install-deps.sh check     building the toolkit-free libraries and their unit tests
+#   install-deps.sh web       building the game for browsers
 #   install-deps.sh package   building and playing, and making the .deb
 #   install-deps.sh test      that, and every test's tools (the default)
 #   install-deps.sh bench     everything, the benchmark's tools too
@@ -15,11 +16,12 @@ list="$(dirname "$0")/../packaging/dependencies.txt"
 case ${1:-test} in
   run) stages=(tools build run) ;;
   check) stages=(tools unit) ;;
+  web) stages=(tools web) ;;
   package) stages=(tools build run package) ;;
-  test) stages=(tools build run recommend package unit test) ;;
-  bench) stages=(tools build run recommend package unit test bench) ;;
+  test) stages=(tools build run recommend package unit web test) ;;
+  bench) stages=(tools build run recommend package unit web test bench) ;;
   *)
-    echo "usage: install-deps.sh [run | check | package | test | bench]" >&2
+    echo "usage: install-deps.sh [run | check | web | package | test | bench]" >&2
     exit 2
     ;;
 esac
@@ -32,7 +34,7 @@ while IFS= read -r line || [[ -n $line ]]; do
   read -r stage package extra <<<"$line" || true
   [[ -z ${stage:-} ]] && continue
   case $stage in
-    tools | build | run | recommend | package | unit | test | bench) ;;
+    tools | build | run | recommend | package | unit | web | test | bench) ;;
     *)
       echo "install-deps: $list:$line_number: unknown stage '$stage'" >&2
       exit 1

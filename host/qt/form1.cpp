@@ -78,7 +78,7 @@ Form1::Form1() :
 
     scoreValue_ = makeScoreLabel(this, layout::kScoreValue, QStringLiteral("0"), Qt::AlignRight);
     // score(0), the caption, never changes after this.
-    makeScoreLabel(this, layout::kScoreCaption, QStringLiteral("SCORE"), Qt::AlignLeft);
+    makeScoreLabel(this, layout::kScoreCaption, QString::fromUtf8(layout::kScoreCaptionText), Qt::AlignLeft);
 
     hog_ = new Sprite(this, toQImage(hogPicture()));
     hog_->move(layout::kHogAtStart.left, layout::kHogAtStart.top);
