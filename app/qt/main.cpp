@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/qt/early_fontconfig.h"
 #include "app/qt/quit_on_signals.h"
 #include "app/qt/startup_failure.h"
 #include "app/qt/x11_window_watch.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     snoutsum::holdStartupMessages();
+    snoutsum::EarlyFontconfig fontconfig; // its warnings, if any, held with Qt's
     // Qt reads options of its own; ours are not for it, so it gets only the name.
     int qtArgc = 1;
     snoutsum::chooseScaleFactor(options.scale);
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     snoutsum::requireScreen();
     snoutsum::releaseStartupMessages();
     snoutsum::quitOnSignals();
+    fontconfig.join();
 
     snoutsum::Form1 window;
     snoutsum::QtHost host(window, options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());

@@ -14,6 +14,11 @@
 //                   picture has held still for --stable-ms; the first frame
 //                   is the earliest poll equal to that final picture. Then
 //                   the peak RSS, and as asked:
+//   --damage        finds the first frame without polling: the server's
+//                   damage reports on the root, each followed by one read of
+//                   the rectangle; the first frame is the arrival of the
+//                   earliest report after which the rectangle shows its
+//                   final picture (first_frame_damage_ms);
 //   --idle-s N      N seconds of doing nothing: CPU time and wake-ups;
 //   --play-s N      a game: the start key, --presses arrow keys each timed
 //                   until the board's pixels change, then random arrows and
@@ -30,6 +35,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -95,6 +101,7 @@ struct Options {
     double playS = 0;
     int presses = 100;
     bool gameOver = false;
+    bool damage = false;   // the first frame from the server's damage reports, not from polling
     double releaseMs = 20; // how long the start key is held
     unsigned seed = 1;
     std::string log = "/dev/null";
@@ -140,6 +147,8 @@ Options parse(int argc, char** argv)
             o.releaseMs = std::stod(value("--release-ms"));
         else if (a == "--game-over")
             o.gameOver = true;
+        else if (a == "--damage")
+            o.damage = true;
         else if (a == "--seed")
             o.seed = static_cast<unsigned>(std::stoul(value("--seed")));
         else if (a == "--log")
@@ -389,6 +398,25 @@ public:
         XSync(d_, False);
     }
     ~Server() { XCloseDisplay(d_); }
+
+    // From now on, every drawing on the screen that touches `r` is reported
+    // (its arrival time kept until damageSeen takes it).
+    void watchDamage(const Rect& r)
+    {
+        int error = 0;
+        if (!XDamageQueryExtension(d_, &damageEvent_, &error))
+            fail("no DAMAGE on the display");
+        watched_ = r;
+        damage_ = XDamageCreate(d_, root_, XDamageReportRawRectangles);
+        XSync(d_, False);
+    }
+    // When the earliest report not yet taken arrived; 0 when none has.
+    Ns damageSeen()
+    {
+        const Ns at = damageAt_;
+        damageAt_ = 0;
+        return at;
+    }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
@@ -434,6 +462,12 @@ public:
                 mapped_.erase(e.xunmap.window);
             } else if (e.type == PropertyNotify && mapped_.count(e.xproperty.window)) {
                 look(e.xproperty.window);
+            } else if (damage_ && e.type == damageEvent_ + XDamageNotify) {
+                const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
+                const bool touches = d.area.x < watched_.x + watched_.w && d.area.x + d.area.width > watched_.x &&
+                                     d.area.y < watched_.y + watched_.h && d.area.y + d.area.height > watched_.y;
+                if (touches && !damageAt_)
+                    damageAt_ = now();
             }
         }
     }
@@ -521,6 +555,10 @@ private:
 
     Display* d_ = nullptr;
     Window root_ = 0;
+    int damageEvent_ = 0;
+    Damage damage_ = 0;
+    Rect watched_;
+    Ns damageAt_ = 0;
     std::set<Window> mapped_;
     std::map<Window, std::pair<std::string, Ns>> named_;
 };
@@ -593,6 +631,54 @@ Window firstFrame(Server& x, const Options& o, const Child& c, const Rect& rect,
             std::fclose(f);
         }
     }
+    return window->window;
+}
+
+// The first frame as the server's damage reports tell it: no polling, so
+// nothing but the program and the server runs while it starts. After each
+// report (one or more drawings that touch the rectangle) the rectangle is
+// read once; when it has shown the same picture, with no report, for
+// `stableMs` after the window mapped, that picture is the final one, and
+// the first frame is the arrival of the earliest report whose read showed it.
+Window firstFrameByDamage(Server& x, const Options& o, const Child& c, const Rect& rect, int stableMs)
+{
+    Grabber grabber(x.display(), rect);
+    std::vector<Sample> reads;
+    const std::uint64_t before = grabber.grab();
+    std::optional<Server::Seen> window;
+    Ns quietSince = now();
+    for (;;) {
+        x.waitForEvents(50);
+        x.pump();
+        const Ns t = now();
+        if (!window)
+            window = x.find(o.name);
+        if (const Ns at = x.damageSeen()) {
+            reads.push_back({at, grabber.grab()});
+            quietSince = t;
+        }
+        if (window && !reads.empty() && reads.back().hash != before &&
+            t - quietSince >= static_cast<Ns>(stableMs) * 1'000'000)
+            break;
+        if (t - c.execNs > static_cast<Ns>(o.timeoutMs) * 1'000'000)
+            fail(window ? "the picture never settled" : "the window never mapped");
+        if (!alive(c.pid))
+            failEnded("before its window settled");
+    }
+    // Anything drawn after the last report would be a picture no report
+    // announced: read once more, and take only a final picture it agrees with.
+    const std::uint64_t final = grabber.grab();
+    Ns first = 0;
+    for (const auto& r : reads)
+        if (r.hash == final) {
+            first = r.at;
+            break;
+        }
+    if (!first)
+        fail("no damage report came before the final picture");
+    std::printf("first_frame_damage_ms %.3f\n", toMs(first - c.execNs));
+    std::printf("damage_reports %zu\n", reads.size());
+    std::printf("mapped_seen_ms %.3f\n", toMs(window->at - c.execNs));
     return window->window;
 }
 
@@ -748,6 +834,8 @@ int main(int argc, char** argv)
     }
     const Options o = parse(argc, argv);
     Server x;
+    if (o.damage && o.rect)
+        x.watchDamage(*o.rect); // before the program can draw anything
     const Child c = launch(o);
     std::printf("pid %d\n", c.pid);
 
@@ -769,7 +857,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const Window window = firstFrame(x, o, c, *o.rect, o.gameOver ? 500 : o.stableMs, !o.gameOver);
+    const Window window = o.damage ? firstFrameByDamage(x, o, c, *o.rect, o.stableMs)
+                                   : firstFrame(x, o, c, *o.rect, o.gameOver ? 500 : o.stableMs, !o.gameOver);
     std::printf("rss_shown_kb %ld\n", peakRssKb(c.pid));
     x.focus(window);
     sleepMs(500);
