@@ -16,6 +16,9 @@ constexpr wchar_t kClassName[] = L"Snoutsum.Form1";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = 0;
 constexpr int kIconResource = 1;
+// Wakes modal loops to look at the grid: the shortest interval Windows
+// grants; the grid, not this timer, sets the pace.
+constexpr UINT_PTR kModalWakeTimer = 1;
 // The DPI at which a layout pixel is a device pixel.
 constexpr UINT kBaseDpi = USER_DEFAULT_SCREEN_DPI;
 
@@ -126,6 +129,10 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l)
         if (onWake)
             onWake();
         return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP: enterModalLoop(); break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP: leaveModalLoop(); break;
     case WM_DPICHANGED: {
         // Dragged onto a monitor of another DPI (or the DPI changed under
         // it): the new factor, and the frame, whose size changes with the
@@ -156,6 +163,34 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l)
     default: break;
     }
     return DefWindowProcW(window_, message, w, l);
+}
+
+void Form1::setModalWake(bool on)
+{
+    wakeWanted_ = on;
+    updateModalTimer();
+}
+
+void Form1::enterModalLoop()
+{
+    ++modalLoops_;
+    updateModalTimer();
+}
+
+void Form1::leaveModalLoop()
+{
+    modalLoops_ = std::max(0, modalLoops_ - 1);
+    updateModalTimer();
+}
+
+void Form1::updateModalTimer()
+{
+    if (!window_)
+        return;
+    if (wakeWanted_ && modalLoops_ > 0)
+        SetTimer(window_, kModalWakeTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        KillTimer(window_, kModalWakeTimer);
 }
 
 void Form1::changed() const

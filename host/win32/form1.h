@@ -30,6 +30,14 @@ public:
     std::function<void(std::int16_t code)> onKeyDown;
     // The wake-up timer: time to see whether a tick fell due.
     std::function<void()> onWake;
+    // Whether the game has a tick to wait for. Modal loops (the message
+    // box's, a drag or the system menu of the window) run their own message
+    // loops, not the host's; while one runs and the game waits for a tick,
+    // a WM_TIMER keeps waking it.
+    void setModalWake(bool on);
+    // Around a modal loop of the program's own (the message box).
+    void enterModalLoop();
+    void leaveModalLoop();
 
     Scene& scene() { return scene_; }
     // After any change to the scene: the window paints again when it can.
@@ -49,10 +57,13 @@ private:
     // and the outer window sized so that the drawing area is the layout's
     // times the factor.
     void rescale(UINT dpi);
+    void updateModalTimer();
     SIZE outerSize(UINT dpi) const;
 
     HWND window_ = nullptr;
     std::optional<int> fixedScale_;
+    bool wakeWanted_ = false;
+    int modalLoops_ = 0; // drags and menus under way
     Scene scene_;
     std::unique_ptr<gdi::Surface> backBuffer_;
 };
