@@ -7,7 +7,8 @@ BUILD_DIR := build
 # each for FUZZ_SECONDS from its seed corpus.
 SANITIZE_DIR := build-asan
 FUZZ_SECONDS := 60
-# Snoutsum.exe, cross-compiled with mingw-w64; its tests run under Wine.
+# Snoutsum.exe, cross-compiled with mingw-w64, and its download,
+# Snoutsum-<version>-win64.zip; its tests run under Wine.
 WINDOWS_DIR := build-windows
 # make check: the toolkit-free libraries alone and their unit tests, the
 # quick loop for whoever changes the rules.
@@ -79,6 +80,7 @@ windows: DEPS ?= test
 windows: deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32
 	cmake --build $(WINDOWS_DIR) -j$(JOBS)
+	cmake --build $(WINDOWS_DIR) --target package
 
 # The site alone: no tests, so it needs neither GoogleTest nor a browser.
 web: DEPS ?= web

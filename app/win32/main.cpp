@@ -60,7 +60,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (options.action == snoutsum::Options::Action::Version)
         return answer(snoutsum::versionLine() + "\n");
 
-    snoutsum::Form1 window(instance);
+    snoutsum::Form1 window(instance, options.scale);
     if (!window.handle()) {
         MessageBoxW(nullptr, L"Snoutsum cannot create its window.", L"Snoutsum", MB_OK | MB_ICONERROR);
         return 1;

@@ -16,6 +16,42 @@ constexpr wchar_t kClassName[] = L"Snoutsum.Form1";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = 0;
 constexpr int kIconResource = 1;
+// Wakes modal loops to look at the grid: the shortest interval Windows
+// grants; the grid, not this timer, sets the pace.
+constexpr UINT_PTR kModalWakeTimer = 1;
+// The DPI at which a layout pixel is a device pixel.
+constexpr UINT kBaseDpi = USER_DEFAULT_SCREEN_DPI;
+
+// Windows 10 1607 and later answer per window and per DPI; before, the
+// whole system has one DPI. Looked up at run time, so the program still
+// starts where they are missing.
+template <typename Function> Function systemFunction(const char* name)
+{
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+}
+
+UINT dpiOf(HWND window)
+{
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = systemFunction<GetDpiForWindowFn>("GetDpiForWindow");
+    if (getDpiForWindow && window)
+        if (const UINT dpi = getDpiForWindow(window))
+            return dpi;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
+}
+
+RECT frameFor(RECT client, UINT dpi)
+{
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = systemFunction<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(&client, kStyle, FALSE, kExStyle, dpi))
+        AdjustWindowRectEx(&client, kStyle, FALSE, kExStyle);
+    return client;
+}
 
 void registerClass(HINSTANCE instance, WNDPROC proc)
 {
@@ -34,16 +70,35 @@ void registerClass(HINSTANCE instance, WNDPROC proc)
 
 } // namespace
 
-Form1::Form1(HINSTANCE instance) :
-    scene_(chooseTileFace(), chooseTitleFace()), backBuffer_(layout::kClientWidth, layout::kClientHeight)
+Form1::Form1(HINSTANCE instance, std::optional<int> scale) :
+    fixedScale_(scale), scene_(chooseTileFace(), chooseTitleFace())
 {
     registerClass(instance, windowProc);
-    RECT outer{0, 0, layout::kClientWidth, layout::kClientHeight};
-    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     const std::wstring caption = toWide(windowCaption());
-    window_ =
-        CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
+    // Made at the layout's size, then sized for the DPI of the monitor it
+    // opened on, which only the window itself can tell.
+    const SIZE first = outerSize(kBaseDpi);
+    window_ = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                              first.cx, first.cy, nullptr, nullptr, instance, this);
+    if (!window_)
+        return;
+    const UINT dpi = dpiOf(window_);
+    rescale(dpi);
+    const SIZE outer = outerSize(dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::rescale(UINT dpi)
+{
+    scene_.setScale(fixedScale_ ? *fixedScale_ : layout::wholeScaleFactor(static_cast<double>(dpi) / kBaseDpi));
+    if (!backBuffer_ || backBuffer_->width() != scene_.width())
+        backBuffer_ = std::make_unique<gdi::Surface>(scene_.width(), scene_.height());
+}
+
+SIZE Form1::outerSize(UINT dpi) const
+{
+    const RECT outer = frameFor(RECT{0, 0, scene_.width(), scene_.height()}, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
 Form1::~Form1()
@@ -74,6 +129,30 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l)
         if (onWake)
             onWake();
         return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP: enterModalLoop(); break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP: leaveModalLoop(); break;
+    case WM_DPICHANGED: {
+        // Dragged onto a monitor of another DPI (or the DPI changed under
+        // it): the new factor, and the frame, whose size changes with the
+        // DPI even when the factor does not. Placed where Windows suggests,
+        // kept on that monitor's work area. The game goes on untouched.
+        // The factor from the DPI the message brings; the frame from the
+        // window's own, which Windows has already changed to it.
+        rescale(LOWORD(w));
+        const SIZE outer = outerSize(dpiOf(window_));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(l);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        const int left = std::max<int>(work.left, std::min<int>(suggested.left, work.right - outer.cx));
+        const int top = std::max<int>(work.top, std::min<int>(suggested.top, work.bottom - outer.cy));
+        SetWindowPos(window_, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
+    }
     case WM_ERASEBKGND: return 1; // WM_PAINT covers every pixel
     case WM_PAINT: paint(); return 0;
     case WM_DESTROY:
@@ -84,6 +163,34 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l)
     default: break;
     }
     return DefWindowProcW(window_, message, w, l);
+}
+
+void Form1::setModalWake(bool on)
+{
+    wakeWanted_ = on;
+    updateModalTimer();
+}
+
+void Form1::enterModalLoop()
+{
+    ++modalLoops_;
+    updateModalTimer();
+}
+
+void Form1::leaveModalLoop()
+{
+    modalLoops_ = std::max(0, modalLoops_ - 1);
+    updateModalTimer();
+}
+
+void Form1::updateModalTimer()
+{
+    if (!window_)
+        return;
+    if (wakeWanted_ && modalLoops_ > 0)
+        SetTimer(window_, kModalWakeTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        KillTimer(window_, kModalWakeTimer);
 }
 
 void Form1::changed() const
@@ -118,8 +225,8 @@ void Form1::paint()
 {
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
-    scene_.paint(backBuffer_.dc());
-    BitBlt(screen, 0, 0, layout::kClientWidth, layout::kClientHeight, backBuffer_.dc(), 0, 0, SRCCOPY);
+    scene_.paint(backBuffer_->dc());
+    BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);
     EndPaint(window_, &ps);
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "host/win32/gdi.h"
 #include "host/win32/scene.h"
@@ -14,8 +16,10 @@ namespace snoutsum {
 
 class Form1 {
 public:
-    // Creates the window, hidden, with its drawing area 233 x 184.
-    explicit Form1(HINSTANCE instance);
+    // Creates the window, hidden, with its drawing area 233 x 184 times its
+    // scale factor: `scale` when given (--scale), else the monitor's DPI
+    // over 96 rounded to a whole number, followed from monitor to monitor.
+    Form1(HINSTANCE instance, std::optional<int> scale = std::nullopt);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -26,6 +30,14 @@ public:
     std::function<void(std::int16_t code)> onKeyDown;
     // The wake-up timer: time to see whether a tick fell due.
     std::function<void()> onWake;
+    // Whether the game has a tick to wait for. Modal loops (the message
+    // box's, a drag or the system menu of the window) run their own message
+    // loops, not the host's; while one runs and the game waits for a tick,
+    // a WM_TIMER keeps waking it.
+    void setModalWake(bool on);
+    // Around a modal loop of the program's own (the message box).
+    void enterModalLoop();
+    void leaveModalLoop();
 
     Scene& scene() { return scene_; }
     // After any change to the scene: the window paints again when it can.
@@ -35,15 +47,25 @@ public:
     // is on, its title bar on the screen.
     void centreOnScreen();
     void show();
+    int scale() const { return scene_.scale(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void paint();
+    // After a change of DPI: the factor it gives, the back buffer to match,
+    // and the outer window sized so that the drawing area is the layout's
+    // times the factor.
+    void rescale(UINT dpi);
+    void updateModalTimer();
+    SIZE outerSize(UINT dpi) const;
 
     HWND window_ = nullptr;
+    std::optional<int> fixedScale_;
+    bool wakeWanted_ = false;
+    int modalLoops_ = 0; // drags and menus under way
     Scene scene_;
-    gdi::Surface backBuffer_;
+    std::unique_ptr<gdi::Surface> backBuffer_;
 };
 
 } // namespace snoutsum

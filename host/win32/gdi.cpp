@@ -47,22 +47,33 @@ void fill(HDC dc, const RECT& r, Rgb c)
     FillRect(dc, &r, brush.get());
 }
 
-void frame(HDC dc, const RECT& r, Rgb c)
+void frame(HDC dc, const RECT& r, Rgb c, int thickness)
 {
     const Owned<HBRUSH> brush(CreateSolidBrush(colour(c)));
-    FrameRect(dc, &r, brush.get());
+    const int t = thickness;
+    for (const RECT& side :
+         {RECT{r.left, r.top, r.right, r.top + t}, RECT{r.left, r.bottom - t, r.right, r.bottom},
+          RECT{r.left, r.top, r.left + t, r.bottom}, RECT{r.right - t, r.top, r.right, r.bottom}})
+        FillRect(dc, &side, brush.get());
 }
 
-void drawPicture(HDC dc, const Picture& picture, int x, int y)
+// The blocks are made here rather than by StretchDIBits, whose stretching
+// mode a device context may have set to smoothing.
+void drawPicture(HDC dc, const Picture& picture, int x, int y, int scale)
 {
+    const int width = picture.width * scale;
+    const int height = picture.height * scale;
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(picture.pixels.size());
-    for (const Rgb& p : picture.pixels)
-        pixels.push_back(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 |
-                         static_cast<std::uint32_t>(p.b));
-    const BITMAPINFO info = topDownInfo(picture.width, picture.height);
-    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,
-                      static_cast<UINT>(picture.height), pixels.data(), &info, DIB_RGB_COLORS);
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const Rgb p = picture.at(column / scale, row / scale);
+            pixels.push_back(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 |
+                             static_cast<std::uint32_t>(p.b));
+        }
+    const BITMAPINFO info = topDownInfo(width, height);
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 Owned<HFONT> font(const std::wstring& face, int pixels, bool bold, bool italic, bool antialiased, BYTE charset)

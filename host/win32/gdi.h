@@ -67,10 +67,11 @@ private:
 };
 
 void fill(HDC dc, const RECT& r, Rgb c);
-// A one-pixel line just inside the rectangle's edges.
-void frame(HDC dc, const RECT& r, Rgb c);
-// One pixel per pixel, the picture's top-left corner at (x, y).
-void drawPicture(HDC dc, const Picture& picture, int x, int y);
+// A line `thickness` pixels wide just inside the rectangle's edges.
+void frame(HDC dc, const RECT& r, Rgb c, int thickness = 1);
+// Each pixel of the picture as a scale x scale block, never smoothed; the
+// picture's top-left corner at (x, y).
+void drawPicture(HDC dc, const Picture& picture, int x, int y, int scale = 1);
 
 // A font of the given pixel height (the em, as a negative height asks for).
 Owned<HFONT> font(const std::wstring& face, int pixels, bool bold, bool italic, bool antialiased, BYTE charset);

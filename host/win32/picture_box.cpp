@@ -15,19 +15,36 @@ PictureBox::PictureBox(std::wstring face) :
     resize(layout::kTitleAtStart.width, layout::kTitleAtStart.height);
 }
 
+int PictureBox::innerWidth() const { return std::max(1, width_ - 2 * layout::kTitleBorder); }
+int PictureBox::innerHeight() const { return std::max(1, height_ - 2 * layout::kTitleBorder); }
+
 // The drawing area lies inside the border. Growing keeps what was drawn and
 // fills the new part with the background colour.
 void PictureBox::resize(int width, int height)
 {
     width_ = width;
     height_ = height;
-    const int innerWidth = std::max(1, width - 2 * layout::kTitleBorder);
-    const int innerHeight = std::max(1, height - 2 * layout::kTitleBorder);
-    auto grown = std::make_unique<gdi::Surface>(innerWidth, innerHeight);
-    gdi::fill(grown->dc(), RECT{0, 0, innerWidth, innerHeight}, back_);
+    const int w = innerWidth() * scale_;
+    const int h = innerHeight() * scale_;
+    auto grown = std::make_unique<gdi::Surface>(w, h);
+    gdi::fill(grown->dc(), RECT{0, 0, w, h}, back_);
     if (picture_)
         BitBlt(grown->dc(), 0, 0, picture_->width(), picture_->height(), picture_->dc(), 0, 0, SRCCOPY);
     picture_ = std::move(grown);
+}
+
+// Everything on the panel is its background and the texts drawn since it
+// was last erased, each cut to the area it was drawn in: drawn again at the
+// new factor, the panel is what it would have been had it been drawn so.
+void PictureBox::setScale(int scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    picture_.reset();
+    resize(width_, height_);
+    for (const DrawnText& t : drawn_)
+        paintText(t);
 }
 
 void PictureBox::setPanelHeight(int height) { resize(width_, height); }
@@ -43,6 +60,7 @@ void PictureBox::setBackColour(Rgb colour)
 {
     back_ = colour;
     gdi::fill(picture_->dc(), RECT{0, 0, picture_->width(), picture_->height()}, back_);
+    drawn_.clear();
 }
 
 void PictureBox::setFontPoints(double points) { fontPixels_ = layout::pointsToPixels(points); }
@@ -58,27 +76,35 @@ void PictureBox::setDrawingPosition(int x, int y)
 
 void PictureBox::drawText(const std::string& text)
 {
+    drawn_.push_back({toWide(text), x_, y_, fontPixels_, bold_, italic_, text_, innerWidth(), innerHeight()});
+    paintText(drawn_.back());
+}
+
+void PictureBox::paintText(const DrawnText& t) const
+{
     // Hard-edged letters, as on every host: the name's shadow is a clean
     // 3-pixel offset.
-    const auto font = gdi::font(face_, fontPixels_, bold_, italic_, false, DEFAULT_CHARSET);
+    const auto font = gdi::font(face_, t.fontPixels * scale_, t.bold, t.italic, false, DEFAULT_CHARSET);
     HDC dc = picture_->dc();
-    const HGDIOBJ previous = SelectObject(dc, font.get());
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, t.clipWidth * scale_, t.clipHeight * scale_);
+    SelectObject(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, gdi::colour(text_));
+    SetTextColor(dc, gdi::colour(t.colour));
     // The drawing position is the top of the character cells.
     SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    const std::wstring wide = toWide(text);
-    TextOutW(dc, x_, y_, wide.c_str(), static_cast<int>(wide.size()));
-    SelectObject(dc, previous);
+    TextOutW(dc, t.x * scale_, t.y * scale_, t.text.c_str(), static_cast<int>(t.text.size()));
+    RestoreDC(dc, saved);
 }
 
 void PictureBox::paint(HDC dc) const
 {
     if (!visible_)
         return;
-    gdi::frame(dc, RECT{left_, top_, left_ + width_, top_ + height_}, colours::kGrey);
-    BitBlt(dc, left_ + layout::kTitleBorder, top_ + layout::kTitleBorder, picture_->width(), picture_->height(),
-           picture_->dc(), 0, 0, SRCCOPY);
+    const int s = scale_;
+    gdi::frame(dc, RECT{left_ * s, top_ * s, (left_ + width_) * s, (top_ + height_) * s}, colours::kGrey, s);
+    BitBlt(dc, (left_ + layout::kTitleBorder) * s, (top_ + layout::kTitleBorder) * s, picture_->width(),
+           picture_->height(), picture_->dc(), 0, 0, SRCCOPY);
 }
 
 } // namespace snoutsum

@@ -1,12 +1,15 @@
 #pragma once
 // The title panel on Win32: a picture box whose drawing goes onto a memory
 // bitmap, so the picture stays while the panel is hidden or covered and is
-// copied to the window whenever the window paints.
+// copied to the window whenever the window paints. The bitmap is at the
+// window's scale factor; the texts drawn since the last erase are kept, so
+// that a new factor draws them afresh rather than stretching the old ones.
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/title_panel.h"
 #include "host/win32/gdi.h"
@@ -30,11 +33,23 @@ public:
     void drawText(const std::string& text) override;
 
     void setVisible(bool on) { visible_ = on; }
+    void setScale(int scale);
     // Draws the panel, border and picture, onto the window's surface.
     void paint(HDC dc) const;
 
 private:
+    struct DrawnText {
+        std::wstring text;
+        int x, y, fontPixels;
+        bool bold, italic;
+        Rgb colour;
+        int clipWidth, clipHeight; // the drawing area when it was drawn
+    };
+
     void resize(int width, int height);
+    void paintText(const DrawnText& t) const;
+    int innerWidth() const;
+    int innerHeight() const;
 
     std::wstring face_;
     int left_, top_, width_, height_;
@@ -47,6 +62,8 @@ private:
     bool italic_ = false;
     int x_ = 0;
     int y_ = 0;
+    int scale_ = 1;
+    std::vector<DrawnText> drawn_; // since the last erase, oldest first
 };
 
 } // namespace snoutsum

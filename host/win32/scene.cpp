@@ -1,5 +1,6 @@
 #include "host/win32/scene.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "host/host_services.h"
@@ -30,8 +31,6 @@ bool faceInstalled(const std::wstring& face)
     ReleaseDC(nullptr, dc);
     return found;
 }
-
-RECT toRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
 void paintLabel(HDC dc, const RECT& r, const std::wstring& text, UINT align)
 {
@@ -65,19 +64,36 @@ std::wstring chooseTitleFace()
                            L"MS UI Gothic", L"Yu Gothic UI"});
 }
 
-Scene::Scene(const std::wstring& tileFace, const std::wstring& titleFace) :
-    hogLeft_(layout::kHogAtStart.left), hogTop_(layout::kHogAtStart.top), title_(titleFace)
-{
+Scene::Scene(const std::wstring& tileFace, const std::wstring& titleFace, int scale) :
+    tileFace_(tileFace),
     // The design's character set goes only with the design's face: asked of
     // another face, it would make Windows pick some other font instead.
-    const BYTE charset = tileFace == toWide(fonts::kTileFace) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
-    tileFont_ = gdi::font(tileFace, layout::kTileFontPixels, false, false, true, charset);
-    scoreFont_ = gdi::font(tileFace, layout::kScoreFontPixels, false, false, true, charset);
+    charset_(tileFace == toWide(fonts::kTileFace) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET),
+    hogLeft_(layout::kHogAtStart.left), hogTop_(layout::kHogAtStart.top), title_(titleFace)
+{
+    setScale(scale);
 
     for (int c = 1; c <= kColumns; ++c)
         for (int r = 1; r <= kRows; ++r)
             tiles_[static_cast<std::size_t>(tileIndex(c, r))].background = colours::tileRgbAtCreation(c, r);
     scoreText_ = L"0";
+}
+
+void Scene::setScale(int scale)
+{
+    scale_ = std::clamp(scale, layout::kMinScale, layout::kMaxScale);
+    tileFont_ = gdi::font(tileFace_, layout::kTileFontPixels * scale_, false, false, true, charset_);
+    scoreFont_ = gdi::font(tileFace_, layout::kScoreFontPixels * scale_, false, false, true, charset_);
+    title_.setScale(scale_);
+}
+
+int Scene::width() const { return layout::kClientWidth * scale_; }
+int Scene::height() const { return layout::kClientHeight * scale_; }
+
+// A rectangle of the layout in device pixels: its edges on whole blocks.
+RECT Scene::scaled(int left, int top, int width, int height) const
+{
+    return {left * scale_, top * scale_, (left + width) * scale_, (top + height) * scale_};
 }
 
 void Scene::setTileText(int index, const std::wstring& text)
@@ -101,9 +117,10 @@ void Scene::moveHog(int left, int top)
 void Scene::paintTile(HDC dc, int column, int row) const
 {
     const Tile& tile = tiles_[static_cast<std::size_t>(tileIndex(column, row))];
-    const RECT r = toRect(layout::tileRect(column, row));
+    const auto t = layout::tileRect(column, row);
+    const RECT r = scaled(t.left, t.top, t.width, t.height);
     gdi::fill(dc, r, tile.background);
-    gdi::frame(dc, r, colours::kTileBorder);
+    gdi::frame(dc, r, colours::kTileBorder, scale_);
     paintLabel(dc, r, tile.text, DT_CENTER);
 }
 
@@ -111,10 +128,11 @@ void Scene::paintTile(HDC dc, int column, int row) const
 // the title panel over everything.
 void Scene::paint(HDC dc) const
 {
-    gdi::fill(dc, RECT{0, 0, layout::kClientWidth, layout::kClientHeight}, colours::kBlack);
+    gdi::fill(dc, RECT{0, 0, width(), height()}, colours::kBlack);
 
     const int poleLeft = layout::kPoleX - layout::kPoleWidth / 2;
-    gdi::fill(dc, RECT{poleLeft, layout::kPoleTop, poleLeft + layout::kPoleWidth, layout::kPoleBottom + 1},
+    gdi::fill(dc,
+              scaled(poleLeft, layout::kPoleTop, layout::kPoleWidth, layout::kPoleBottom + 1 - layout::kPoleTop),
               colours::kGrey);
 
     SetBkMode(dc, TRANSPARENT);
@@ -124,11 +142,13 @@ void Scene::paint(HDC dc) const
         for (int r = 1; r <= kRows; ++r)
             paintTile(dc, c, r);
     SelectObject(dc, scoreFont_.get());
-    paintLabel(dc, toRect(layout::kScoreValue), scoreText_, DT_RIGHT);
-    paintLabel(dc, toRect(layout::kScoreCaption), L"SCORE", DT_LEFT);
+    const auto value = layout::kScoreValue;
+    const auto caption = layout::kScoreCaption;
+    paintLabel(dc, scaled(value.left, value.top, value.width, value.height), scoreText_, DT_RIGHT);
+    paintLabel(dc, scaled(caption.left, caption.top, caption.width, caption.height), L"SCORE", DT_LEFT);
     SelectObject(dc, previous);
 
-    gdi::drawPicture(dc, hogPicture(), hogLeft_, hogTop_);
+    gdi::drawPicture(dc, hogPicture(), hogLeft_ * scale_, hogTop_ * scale_, scale_);
     title_.paint(dc);
 }
 

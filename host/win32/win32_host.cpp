@@ -2,6 +2,9 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "host/virtual_keys.h"
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
@@ -12,10 +15,21 @@ namespace snoutsum {
 
 namespace {
 
-// Wakes the loop (and any modal loop, such as the message box's or a window
-// drag's, which dispatch WM_TIMER too) to look at the grid. The shortest
-// interval Windows grants; the grid, not this timer, sets the pace.
-constexpr UINT_PTR kWakeTimer = 1;
+// Windows 10 1803 and later: a timer that fires within a fraction of a
+// millisecond of its due time without raising the whole system's timer
+// resolution. Defined here for headers that predate it.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+// A waitable timer's due time: negative is relative, in units of 100 ns.
+LARGE_INTEGER relativeDueTime(Ticker::Duration wait)
+{
+    LARGE_INTEGER due;
+    const auto units = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count() / 100;
+    due.QuadPart = -std::max<long long>(units, 1); // 0 would mean an absolute time
+    return due;
+}
 
 // The shift state that comes with the key being handled.
 int shiftState()
@@ -28,40 +42,52 @@ int shiftState()
 
 Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(random), window_(window)
 {
-    // Sleeps and timers to the millisecond, so a tick is handled within a
-    // millisecond of falling due rather than up to 15.6 ms late.
-    timeBeginPeriod(1);
+    // The loop waits for its messages and this timer at once, and wakes when
+    // a tick falls due, not before and not every millisecond in between.
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer_) {
+        // Before Windows 10 1803: an ordinary timer, which fires on the
+        // system's tick, made 1 ms for as long as the game runs so that a
+        // tick is handled within a millisecond rather than up to 15.6 ms late.
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        raisedTimerResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    }
     window_.onKeyDown = [this](std::int16_t code) { keyPressed(code, shiftState()); };
     window_.onWake = [this] { wake(); };
 }
 
-Win32Host::~Win32Host() { timeEndPeriod(1); }
-
-DWORD Win32Host::millisecondsToNextTick() const
+Win32Host::~Win32Host()
 {
-    if (!due_)
-        return INFINITE;
-    return static_cast<DWORD>(wholeMillisecondsUntil(*due_, now()).count());
+    if (raisedTimerResolution_)
+        timeEndPeriod(1);
+    if (timer_)
+        CloseHandle(timer_);
 }
 
-// The loop itself waits until the due time. The WM_TIMER runs for as long
-// as a timer does, so that modal loops (the message box's, a window drag's),
-// which dispatch it too, keep waking as well.
 void Win32Host::scheduleWake(std::optional<Duration> due)
 {
-    const bool wasRunning = due_.has_value();
     due_ = due;
-    if (due_ && !wasRunning)
-        SetTimer(window_.handle(), kWakeTimer, USER_TIMER_MINIMUM, nullptr);
-    else if (!due_ && wasRunning)
-        KillTimer(window_.handle(), kWakeTimer);
+    window_.setModalWake(due_.has_value());
+    if (!timer_)
+        return;
+    if (!due_) {
+        CancelWaitableTimer(timer_);
+        return;
+    }
+    const LARGE_INTEGER when = relativeDueTime(*due_ - now());
+    SetWaitableTimer(timer_, &when, 0, nullptr, nullptr, FALSE);
 }
 
 int Win32Host::run()
 {
     MSG message;
     for (;;) {
-        MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsToNextTick(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        // Without a timer (none could be made) the loop falls back to waiting
+        // out the time to the next tick.
+        const DWORD limit =
+            timer_ || !due_ ? INFINITE : static_cast<DWORD>(wholeMillisecondsUntil(*due_, now()).count());
+        MsgWaitForMultipleObjectsEx(timer_ ? 1 : 0, timer_ ? &timer_ : nullptr, limit, QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return static_cast<int>(message.wParam);
@@ -108,11 +134,13 @@ void Win32Host::drawTitle()
     window_.changed();
 }
 
-// The box runs its own loop, which keeps sending the wake timer's messages to
-// the window: the gate holds every tick and key back until it is dismissed.
+// The box runs its own loop, which the window's modal wake timer keeps
+// waking: the gate holds every tick and key back until it is dismissed.
 HostBase::MessageEnd Win32Host::openMessage(const std::string& prompt, const std::string& title)
 {
+    window_.enterModalLoop();
     MessageBoxW(window_.handle(), toWide(prompt).c_str(), toWide(title).c_str(), MB_OK);
+    window_.leaveModalLoop();
     return MessageEnd::Dismissed;
 }
 

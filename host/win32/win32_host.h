@@ -1,7 +1,7 @@
 #pragma once
 // The host services on Win32: the window's controls, the message loop that
-// waits for messages or the next tick's due time, MessageBoxW, and the
-// translation of the shift state. The gate, the grid and the random source
+// waits for messages or the next tick's due time on a high-resolution
+// waitable timer, MessageBoxW, and the translation of the shift state. The gate, the grid and the random source
 // are every host's (HostBase).
 
 #include <windows.h>
@@ -31,11 +31,10 @@ public:
 private:
     void scheduleWake(std::optional<Duration> due) override;
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override;
-    // How long the loop may wait for messages before the next tick is due.
-    DWORD millisecondsToNextTick() const;
-
     Form1& window_;
     std::optional<Duration> due_; // the next tick's due time, while a timer runs
+    HANDLE timer_ = nullptr;      // signalled at due_
+    bool raisedTimerResolution_ = false;
 };
 
 } // namespace snoutsum

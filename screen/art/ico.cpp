@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -74,9 +75,13 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-} // namespace
+// One image of the file: its directory entry's fields and its bytes.
+struct Image {
+    int width, height, colours, bitsPerPixel;
+    std::vector<std::uint8_t> bytes;
+};
 
-std::vector<std::uint8_t> encodeIco(const Picture& picture)
+Image fourBitImage(const Picture& picture)
 {
     const int w = picture.width, h = picture.height;
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
@@ -97,22 +102,8 @@ std::vector<std::uint8_t> encodeIco(const Picture& picture)
     const std::size_t colourRow = rowBytes(w, kBitsPerPixel);
     const std::size_t maskRow = rowBytes(w, 1);
     const std::size_t imageSize = static_cast<std::size_t>(h) * (colourRow + maskRow);
-    const std::size_t resourceSize = kInfoHeaderSize + kPaletteSize + imageSize;
 
     Writer out;
-    // ICONDIR: reserved, type 1 (icon), one image.
-    out.u16(0);
-    out.u16(1);
-    out.u16(1);
-    // ICONDIRENTRY: a side of 256 is written as 0.
-    out.u8(static_cast<unsigned>(w % kMaxSide));
-    out.u8(static_cast<unsigned>(h % kMaxSide));
-    out.u8(static_cast<unsigned>(kPalette.size()));
-    out.u8(0);
-    out.u16(1);
-    out.u16(kBitsPerPixel);
-    out.u32(static_cast<std::uint32_t>(resourceSize));
-    out.u32(static_cast<std::uint32_t>(kIconDirSize + kDirEntrySize));
     // BITMAPINFOHEADER: the height counts the colour bitmap and the mask
     // stacked, hence twice the icon's.
     out.u32(kInfoHeaderSize);
@@ -146,6 +137,91 @@ std::vector<std::uint8_t> encodeIco(const Picture& picture)
     // The AND mask: a set bit would let the desktop show through. The icon
     // is opaque, so every bit is clear.
     out.bytes.resize(out.bytes.size() + static_cast<std::size_t>(h) * maskRow, 0);
+    return {w, h, static_cast<int>(kPalette.size()), kBitsPerPixel, std::move(out.bytes)};
+}
+
+// 32 bits a pixel, blue, green, red, alpha: a clear pixel has alpha 0 and
+// its AND mask bit set, for whatever reads the mask alone.
+Image alphaImage(const Canvas& canvas)
+{
+    const int w = canvas.width, h = canvas.height;
+    const std::size_t maskRow = rowBytes(w, 1);
+    Writer out;
+    out.u32(kInfoHeaderSize);
+    out.u32(static_cast<std::uint32_t>(w));
+    out.u32(static_cast<std::uint32_t>(2 * h));
+    out.u16(1);
+    out.u16(32);
+    out.u32(0); // BI_RGB
+    out.u32(static_cast<std::uint32_t>(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 4 + maskRow)));
+    for (int i = 0; i < 4; ++i)
+        out.u32(0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const std::optional<Rgb> p = canvas.at(x, y);
+            out.u8(p ? static_cast<unsigned>(p->b) : 0);
+            out.u8(p ? static_cast<unsigned>(p->g) : 0);
+            out.u8(p ? static_cast<unsigned>(p->r) : 0);
+            out.u8(p ? 255 : 0);
+        }
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskRow, 0);
+        for (int x = 0; x < w; ++x)
+            if (!canvas.at(x, y))
+                row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        out.bytes.insert(out.bytes.end(), row.begin(), row.end());
+    }
+    return {w, h, 0, 32, std::move(out.bytes)};
+}
+
+Image largerImage(const Canvas& canvas)
+{
+    const int side = canvas.width;
+    if (side < 1 || side > kMaxSide || canvas.height != side ||
+        canvas.pixels.size() != static_cast<std::size_t>(side) * static_cast<std::size_t>(side))
+        fail("a larger image must be square, 1 to " + std::to_string(kMaxSide) + " on a side, not " +
+             std::to_string(canvas.width) + " x " + std::to_string(canvas.height));
+    if (side >= kIcoPngSide) {
+        try {
+            return {side, side, 0, 32, encodePng(canvas)};
+        } catch (const PngError& e) {
+            fail(e.what());
+        }
+    }
+    return alphaImage(canvas);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeIco(const Picture& picture) { return encodeIco(picture, {}); }
+
+std::vector<std::uint8_t> encodeIco(const Picture& picture, const std::vector<Canvas>& larger)
+{
+    std::vector<Image> images;
+    images.push_back(fourBitImage(picture));
+    for (const Canvas& canvas : larger)
+        images.push_back(largerImage(canvas));
+
+    Writer out;
+    // ICONDIR: reserved, type 1 (icon), the number of images.
+    out.u16(0);
+    out.u16(1);
+    out.u16(static_cast<unsigned>(images.size()));
+    std::size_t offset = kIconDirSize + kDirEntrySize * images.size();
+    for (const Image& image : images) {
+        // ICONDIRENTRY: a side of 256 is written as 0.
+        out.u8(static_cast<unsigned>(image.width % kMaxSide));
+        out.u8(static_cast<unsigned>(image.height % kMaxSide));
+        out.u8(static_cast<unsigned>(image.colours));
+        out.u8(0);
+        out.u16(1);
+        out.u16(static_cast<unsigned>(image.bitsPerPixel));
+        out.u32(static_cast<std::uint32_t>(image.bytes.size()));
+        out.u32(static_cast<std::uint32_t>(offset));
+        offset += image.bytes.size();
+    }
+    for (const Image& image : images)
+        out.bytes.insert(out.bytes.end(), image.bytes.begin(), image.bytes.end());
     return std::move(out.bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/art/ico.h"
+#include "screen/art/icon_sizes.h"
 #include "screen/art/pictures.h"
 
 int main(int argc, char** argv)
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     const char* path = argv[1];
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = snoutsum::encodeIco(snoutsum::iconPicture());
+        std::vector<snoutsum::Canvas> larger;
+        for (const int size : snoutsum::kIcoLargerSizes)
+            larger.push_back(snoutsum::iconCanvas(snoutsum::iconPicture(), size));
+        bytes = snoutsum::encodeIco(snoutsum::iconPicture(), larger);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "write_icon_ico: %s\n", e.what());
         return 1;

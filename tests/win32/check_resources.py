@@ -4,7 +4,9 @@
 Usage: check_resources.py SNOUTSUM.EXE
 
 Checks the version record field by field and the first icon group pixel by
-pixel. The expectations come from the sources, not from the build: the
+pixel: its first image the 32 x 32 art in 16 colours, then the same art at
+48 (32-bit with alpha) and 256 (PNG), hard-edged, drawn by the icon theme's
+rule (the largest whole factor that fits, centred, the margin transparent). The expectations come from the sources, not from the build: the
 version numbers from project() in the top-level CMakeLists.txt, the icon's
 pixels from screen/art/icon.xpm, read here with a parser of our own, so a
 fault in the C++ encoder or in the CMake plumbing cannot hide itself.
@@ -17,6 +19,7 @@ import os
 import re
 import struct
 import sys
+import zlib
 
 try:
     import pefile
@@ -243,12 +246,16 @@ def check_icon(checks, found, art):
     # The shell shows the first group in the directory.
     name, _, group = groups[0]
     checks.equal(name, 1, "the first icon group's resource ID")
-    if not checks.equal(len(group), 6 + 14, "the size of the first icon group (one image)"):
+    count = 1 + len(LARGER_SIZES)
+    if not checks.equal(len(group), 6 + 14 * count, "the size of the first icon group (%d images)" % count):
         return
-    reserved, kind, count = struct.unpack_from("<HHH", group, 0)
+    reserved, kind, count_read = struct.unpack_from("<HHH", group, 0)
     width, height, colours, entry_reserved, planes, bits, size, icon_id = struct.unpack_from(
         "<BBBBHHIH", group, 6)
-    checks.equal((reserved, kind, count), (0, 1, 1), "the icon group's reserved, type, count")
+    checks.equal((reserved, kind, count_read), (0, 1, count), "the icon group's reserved, type, count")
+    for i, side in enumerate(LARGER_SIZES):
+        entry = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * (i + 1))
+        check_larger(checks, found, entry, side, art)
     checks.equal((width, height), (32, 32), "the icon group entry's width, height")
     checks.equal(colours, 16, "the icon group entry's colour count")
     checks.equal(entry_reserved, 0, "the icon group entry's reserved byte")
@@ -299,6 +306,103 @@ def check_icon(checks, found, art):
         bin(byte).count("1") for byte in mask))
 
 
+LARGER_SIZES = (48, 256)
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def expected_canvas(art, side):
+    """{(x, y): (r, g, b) or None}: the art at the largest whole factor that
+    fits the side, centred; None is transparent."""
+    art_width, _, pixels = art
+    scale = side // art_width
+    offset = (side - art_width * scale) // 2
+    def at(x, y):
+        ax, ay = (x - offset), (y - offset)
+        if 0 <= ax < art_width * scale and 0 <= ay < art_width * scale:
+            return pixels[ay // scale][ax // scale]
+        return None
+    return at
+
+
+def decode_alpha_dib(data, side):
+    header_size, width, height, _, bits = struct.unpack_from("<IiiHH", data, 0)
+    if (header_size, width, height, bits) != (40, side, 2 * side, 32):
+        raise ValueError("header %s, want 40, %d, %d, 32 bits" % ((header_size, width, height, bits), side, 2 * side))
+    rows = {}
+    for row in range(side):
+        y = side - 1 - row
+        for x in range(side):
+            b, g, r, a = data[40 + (row * side + x) * 4:40 + (row * side + x) * 4 + 4]
+            rows[(x, y)] = (r, g, b) if a == 255 else None if a == 0 else ("alpha", a)
+    return rows
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def decode_png(data):
+    """{(x, y): (r, g, b) or None} of an 8-bit palette PNG."""
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("no PNG signature")
+    at, chunks = 8, {}
+    while at < len(data):
+        length, = struct.unpack_from(">I", data, at)
+        kind = data[at + 4:at + 8].decode("ascii")
+        chunks.setdefault(kind, b"")
+        chunks[kind] += data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks["IHDR"])
+    if (depth, colour_type, interlace) != (8, 3, 0):
+        raise ValueError("not an 8-bit palette PNG without interlace")
+    palette = [tuple(chunks["PLTE"][i:i + 3]) for i in range(0, len(chunks["PLTE"]), 3)]
+    alpha = list(chunks.get("tRNS", b""))
+    raw = zlib.decompress(chunks["IDAT"])
+    previous = bytearray(width)
+    result = {}
+    for y in range(height):
+        line = raw[y * (width + 1):(y + 1) * (width + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(width):
+            left = row[x - 1] if x else 0
+            up, corner = previous[x], previous[x - 1] if x else 0
+            row[x] = (row[x] + (0, left, up, (left + up) // 2, paeth(left, up, corner))[kind]) & 0xFF
+        for x in range(width):
+            index = row[x]
+            result[(x, y)] = None if index < len(alpha) and alpha[index] == 0 else palette[index]
+        previous = row
+    return width, height, result
+
+
+def check_larger(checks, found, entry, side, art):
+    width, height, colours, _, planes, bits, size, icon_id = entry
+    what = "the %d x %d icon image" % (side, side)
+    checks.equal((width, height), (side % 256, side % 256), what + "'s entry width, height (256 is 0)")
+    checks.equal((colours, planes, bits), (0, 1, 32), what + "'s entry colours, planes, bits")
+    images = [data for label, _, data in found.get(RT_ICON, []) if label == icon_id]
+    if not checks.equal(len(images), 1, "the number of icon images with ID %d" % icon_id):
+        return
+    data = images[0]
+    checks.equal(len(data), size, what + "'s size against its group entry")
+    try:
+        if side >= 256:
+            checks.expect(data[:8] == PNG_SIGNATURE, what + " is not PNG, as Windows expects at 256")
+            png_width, png_height, got = decode_png(data)
+            checks.equal((png_width, png_height), (side, side), what + "'s PNG size")
+        else:
+            got = decode_alpha_dib(data, side)
+    except (ValueError, KeyError, struct.error, zlib.error) as e:
+        checks.expect(False, what + " cannot be read: %s" % e)
+        return
+    want = expected_canvas(art, side)
+    wrong = [(x, y, got.get((x, y)), want(x, y)) for y in range(side) for x in range(side)
+             if got.get((x, y)) != want(x, y)]
+    checks.expect(not wrong, wrong and "%s: %d pixels differ from icon.xpm drawn hard-edged, the first at %d, %d: "
+                  "got %s, want %s" % ((what, len(wrong)) + wrong[0]))
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: check_resources.py SNOUTSUM.EXE", file=sys.stderr)
@@ -321,7 +425,8 @@ def main(argv):
     check_icon(checks, found, art)
     if checks.failures:
         return 1
-    print("check_resources: %s: all %d checks passed (version %d.%02d, a 32 x 32 icon in 16 colours)" % (
+    print("check_resources: %s: all %d checks passed (version %d.%02d, a 32 x 32 icon in 16 colours, "
+          "then 48 and 256)" % (
         os.path.basename(path), checks.count, version[0], version[1]))
     return 0
 

@@ -239,5 +239,55 @@ TEST(Win32PictureBox, BackColourErasesAndTextGoesOnTopOfItsCellTransparently)
     EXPECT_EQ(d.at(0, 0), pack(colours::kGrey)) << "the panel's border";
 }
 
+// ------------------------------------------------------------ scale factors
+
+// A scene scaled after it was drawn (the window moved to a monitor of
+// another DPI) is the scene drawn at that scale from the start: the title's
+// texts drawn afresh, not stretched, and the board's lines on whole blocks.
+TEST(Win32ScaledScene, RescalingDrawsTheSamePictureAsDrawingAtThatScale)
+{
+    for (const int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        Scene rescaled{chooseTileFace(), chooseTitleFace()};
+        drawTitleScreen(rescaled.title());
+        rescaled.setScale(scale);
+        Scene direct{chooseTileFace(), chooseTitleFace(), scale};
+        drawTitleScreen(direct.title());
+
+        gdi::Surface a(rescaled.width(), rescaled.height());
+        gdi::Surface b(direct.width(), direct.height());
+        ASSERT_EQ(a.width(), layout::kClientWidth * scale);
+        rescaled.paint(a.dc());
+        direct.paint(b.dc());
+        int differing = 0;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                differing += (a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu);
+                colours.insert(a.pixel(x, y) & 0xFFFFFFu);
+            }
+        EXPECT_EQ(differing, 0);
+        // Hard-edged at every factor: the background and the three text colours.
+        EXPECT_EQ(colours, (std::set<std::uint32_t>{pack(colours::kBlack), pack(colours::kNamePink),
+                                                    pack(colours::kShadow), pack(colours::kWhite)}));
+    }
+}
+
+TEST(Win32ScaledScene, TheSpriteIsMadeOfWholeBlocks)
+{
+    constexpr int scale = 3;
+    Scene scene{chooseTileFace(), chooseTitleFace(), scale};
+    scene.title().setVisible(false);
+    gdi::Surface s(scene.width(), scene.height());
+    scene.paint(s.dc());
+    const Picture& hog = hogPicture();
+    const int left = layout::kHogAtStart.left * scale;
+    const int top = layout::kHogAtStart.top * scale;
+    for (int y = 0; y < hog.height * scale; ++y)
+        for (int x = 0; x < hog.width * scale; ++x)
+            ASSERT_EQ(s.pixel(left + x, top + y) & 0xFFFFFFu, pack(hog.at(x / scale, y / scale)))
+                << "at " << x << ", " << y;
+}
+
 } // namespace
 } // namespace snoutsum
