@@ -41,7 +41,9 @@ run: build
 # The Windows program first: the Linux build's real-window tests play it too.
 test: DEPS := test
 test: CONFIGURE_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-test: WEB_FLAGS := -DBUILD_TESTING=ON
+# The browser test compares the page's canvas with the Qt window's picture,
+# drawn by the Linux build's window_picture.
+test: WEB_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOW_PICTURE=$(CURDIR)/$(BUILD_DIR)/tests/window/window_picture
 test: windows build check-sanitize web
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
