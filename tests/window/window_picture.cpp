@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     snoutsum::Form1 form;
-    snoutsum::QtHost host(form, snoutsum::ClockRandom(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10))));
+    snoutsum::QtHost host(form,
+                          snoutsum::ClockRandom(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10))));
     snoutsum::Game game(host);
     host.bind(game);
     game.Form_Load();
