@@ -21,7 +21,9 @@ JOBS := 2
 WEB_DIR := build-web
 WEB_EMULATOR := /usr/bin/node;--no-experimental-fetch
 # make bench: the game timed against empty windows of its toolkits, written to
-# docs/benchmarks.md by bench/run-bench; not part of make test. Its own builds,
+# docs/benchmarks.md by bench/run-bench, and the site in headless Chromium
+# against an empty page, written to docs/benchmarks-web.md by
+# bench/web/web-bench; not part of make test. Its own builds,
 # with the shipped flags: BENCH_DIR the game, the floors, the probe and the
 # rules bench, with the tick trace; BENCH_WINDOWS_DIR the Win32 floor and a
 # traced Snoutsum.exe. The shipped Snoutsum.exe comes from make windows.
@@ -42,7 +44,9 @@ run: build
 # The Windows program first: the Linux build's real-window tests play it too.
 test: DEPS := test
 test: CONFIGURE_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-test: WEB_FLAGS := -DBUILD_TESTING=ON
+# The browser test compares the page's canvas with the Qt window's picture,
+# drawn by the Linux build's window_picture.
+test: WEB_FLAGS := -DBUILD_TESTING=ON -DSNOUTSUM_WINDOW_PICTURE=$(CURDIR)/$(BUILD_DIR)/tests/window/window_picture
 test: windows build check-sanitize web
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
@@ -90,7 +94,7 @@ web: deps
 	cmake --build $(WEB_DIR) -j$(JOBS)
 
 bench: DEPS := bench
-bench: windows
+bench: windows web
 	cmake -S . -B $(BENCH_DIR) -DSNOUTSUM_BENCH=ON -DSNOUTSUM_TICK_TRACE=ON
 	cmake --build $(BENCH_DIR) -j$(JOBS) --target snoutsum_bench_programs
 	cmake -S . -B $(BENCH_WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSNOUTSUM_HOST=win32 \
@@ -98,6 +102,7 @@ bench: windows
 	cmake --build $(BENCH_WINDOWS_DIR) -j$(JOBS) --target snoutsum_bench_programs
 	bench/run-bench --runs $(BENCH_RUNS) --bench-dir $(CURDIR)/$(BENCH_DIR) \
 	  --windows-bench-dir $(CURDIR)/$(BENCH_WINDOWS_DIR) --exe $(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
+	bench/web/web-bench --site $(CURDIR)/$(WEB_DIR)/site
 
 DEPS ?= test
 deps:

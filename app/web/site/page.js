@@ -34,16 +34,17 @@
   };
 
   // Centring puts the canvas on half a pixel whenever the page's width and
-  // the window's differ by an odd number; it is moved onto whole device
-  // pixels, so that the browser draws each of its pixels as it is.
+  // the window's differ by an odd number. The window is moved (in layout,
+  // not by a transform, which the browser would round again) onto whole CSS
+  // pixels, which the browser paints on whole device pixels, so that each
+  // pixel of the canvas is shown as it is.
   const gameWindow = document.getElementById('window');
   function snapToPixels() {
-    gameWindow.style.transform = '';
+    gameWindow.style.left = '0px';
+    gameWindow.style.top = '0px';
     const box = canvas.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    const dx = Math.round(box.left * ratio) / ratio - box.left;
-    const dy = Math.round(box.top * ratio) / ratio - box.top;
-    if (dx !== 0 || dy !== 0) gameWindow.style.transform = 'translate(' + dx + 'px, ' + dy + 'px)';
+    gameWindow.style.left = Math.round(box.left) - box.left + 'px';
+    gameWindow.style.top = Math.round(box.top) - box.top + 'px';
   }
   snapToPixels();
   window.addEventListener('resize', snapToPixels);

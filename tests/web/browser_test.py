@@ -1,0 +1,432 @@
+#!/usr/bin/python3
+"""The site played in headless Chromium over the DevTools protocol, as a
+player meets it: real key and touch events, screenshots of the canvas.
+
+    browser_test.py PART --site DIR --hog-xpm FILE [--window-picture TOOL]
+
+PART is "play" (the caption, the title, the start key, the cursor's walks and
+edges, Z, the climb, two games over dismissed with Enter and Space, the
+frozen board, the title again pixel for pixel, the canvas against the Qt
+window's picture with the glyphs masked) or "more" (games over dismissed
+with Escape and a click, a bad seed, a zoom of 2, the touch buttons, offline
+play through the service worker, nothing stored, nothing from elsewhere).
+Every part fails on any console error or warning."""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+from pictures import decode_png, name_shadow  # noqa: E402
+
+CAPTION = "Snoutsum\u3000ver1.00"
+WIDTH, HEIGHT = 233, 184
+BLACK, WHITE, BLUE, RED = (0, 0, 0), (255, 255, 255), (0, 0, 255), (255, 0, 0)
+GREY, TILE_BORDER = (128, 128, 128), (160, 160, 160)
+SHADOW, NAME_PINK = (255, 100, 100), (255, 181, 183)
+# Score 0: the pig passes the top after 1281 climb ticks of 16 ms.
+GAME_OVER_AFTER = 20.496
+SEED = 3
+
+KEYS = {
+    "Left": ("ArrowLeft", "ArrowLeft", 37, None),
+    "Up": ("ArrowUp", "ArrowUp", 38, None),
+    "Right": ("ArrowRight", "ArrowRight", 39, None),
+    "Down": ("ArrowDown", "ArrowDown", 40, None),
+    "Z": ("z", "KeyZ", 90, "z"),
+    "X": ("x", "KeyX", 88, "x"),
+    "Enter": ("Enter", "Enter", 13, "\r"),
+    "Space": (" ", "Space", 32, " "),
+    "Escape": ("Escape", "Escape", 27, None),
+}
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def tile_rect(column, row):
+    return 8 + 32 * (column - 1), 16 + 32 * (row - 1), 33, 33
+
+
+def tile_colour(picture, column, row, scale=1):
+    left, top, _, _ = tile_rect(column, row)
+    return picture.at((left + 2) * scale, (top + 2) * scale)
+
+
+def blue_tiles(picture):
+    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r) == BLUE]
+
+
+def red_tiles(picture):
+    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r) == RED]
+
+
+def hog_yellow_row(xpm_path):
+    """The first row of the sprite with a hoof pixel: where the test finds
+    the pig."""
+    rows = [line.strip().strip('",') for line in open(xpm_path) if line.startswith('"')]
+    width, height = map(int, rows[0].split()[:2])
+    art = rows[-height:]
+    yellow = next(line.split()[0] for line in rows[1:] if "#FFFF00" in line.upper())
+    return next(y for y, line in enumerate(art) if yellow in line)
+
+
+class Game:
+    """One page of the game and what the test does with it."""
+
+    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False):
+        self.scale = scale
+        self.browser = devtools.Browser(scale=scale)
+        if touch:
+            self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            self.browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
+        self.browser.navigate(server.url(query))
+
+    def close(self):
+        self.browser.close()
+
+    def canvas_box(self):
+        return self.browser.evaluate(
+            "(() => { const r = document.getElementById('game').getBoundingClientRect();"
+            " return {x: r.left, y: r.top, width: r.width, height: r.height}; })()")
+
+    def shot(self):
+        """The canvas as the screen shows it, in device pixels."""
+        return decode_png(self.browser.screenshot(self.canvas_box()))
+
+    def backing_store(self):
+        """The canvas's own pixels, read back by the page."""
+        url = self.browser.evaluate("document.getElementById('game').toDataURL('image/png')")
+        import base64
+        return decode_png(base64.b64decode(url.split(",", 1)[1]))
+
+    def wait_for_title(self, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            picture = self.shot()
+            if picture.find(NAME_PINK):
+                time.sleep(0.1)  # the frame after the fonts and the first paint
+                return self.shot()
+            time.sleep(0.05)
+        raise RuntimeError("the title never showed")
+
+    def press(self, name, repeat=False):
+        key, code, key_code, text = KEYS[name]
+        self.browser.key(key, code, key_code, text, repeat)
+
+    def dialog(self):
+        return self.browser.evaluate(
+            "(() => { const d = document.getElementById('message'); return {open: d.open,"
+            " title: d.querySelector('.dialog-title').textContent,"
+            " text: d.querySelector('.dialog-text').textContent,"
+            " focus: document.activeElement && document.activeElement.id}; })()")
+
+    def wait_for_dialog(self, timeout=30):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.browser.evaluate("document.getElementById('message').open"):
+                return time.monotonic()
+            time.sleep(0.01)
+        raise RuntimeError("no game-over dialog")
+
+    def console_problems(self):
+        self.browser.pump(0.2)
+        return [entry for entry in self.browser.console if entry[0] in ("error", "warning", "exception", "assert")]
+
+
+def hog_top(picture, yellow_row, scale=1):
+    hooves = [(x, y) for x, y in picture.find((255, 255, 0))]
+    return min(y for _, y in hooves) // scale - yellow_row
+
+
+FLAT = {BLACK, BLUE, RED, GREY, TILE_BORDER, (132, 132, 132), (255, 148, 173), (255, 181, 173),
+        (255, 222, 255), (255, 255, 0)}
+
+
+def masked_difference(web, qt):
+    """Pixels that differ where neither picture has a glyph: any pixel of a
+    colour that no flat part of the window has, with one pixel round it, is
+    a glyph's. Returns (differing, compared)."""
+    glyph = set()
+    for picture in (web, qt):
+        for i, p in enumerate(picture.pixels):
+            if p not in FLAT:
+                x, y = i % picture.width, i // picture.width
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        glyph.add((x + dx, y + dy))
+    differing = compared = 0
+    for y in range(web.height):
+        for x in range(web.width):
+            if (x, y) in glyph:
+                continue
+            compared += 1
+            differing += web.at(x, y) != qt.at(x, y)
+    return differing, compared
+
+
+def qt_picture(tool, keys, hog=None):
+    if not tool:
+        print("skip the Qt window's picture: no --window-picture", flush=True)
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "window.png")
+        command = [tool, out, str(SEED)] + keys + (["--hog-top", str(hog)] if hog is not None else [])
+        subprocess.run(command, check=True)
+        return decode_png(open(out, "rb").read())
+
+
+def game_over_and_dismiss(game, title, way, start_time):
+    opened = game.wait_for_dialog()
+    after = opened - start_time
+    check(GAME_OVER_AFTER - 0.5 < after < GAME_OVER_AFTER + 1.5,
+          "the dialog opens %.3f s after the start key (about %.3f s at score 0)" % (after, GAME_OVER_AFTER))
+    d = game.dialog()
+    check(d["title"] == "GAME OVER" and d["text"] == "SCORE 0", "the dialog reads GAME OVER, SCORE 0: %r" % d)
+    check(d["focus"] == "message-ok", "the OK button has the focus")
+    frozen = game.backing_store()
+    check(not frozen.find(NAME_PINK) and blue_tiles(frozen), "the board as at the last tick, not the title")
+    for name in ("Left", "Z", "X", "Up"):
+        game.press(name)
+    time.sleep(0.5)
+    check(game.backing_store() == frozen and game.dialog()["open"],
+          "keys while the dialog is open change nothing and leave it open")
+    if way == "click":
+        box = game.browser.evaluate(
+            "(() => { const r = document.getElementById('message-ok').getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            game.browser.send("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+    else:
+        game.press(way)
+    time.sleep(0.3)
+    check(not game.dialog()["open"], "%s dismisses the dialog" % way)
+    again = game.shot()
+    check(again == title, "after %s the title is back, pixel for pixel the first" % way)
+
+
+def part_play(server, args):
+    yellow_row = hog_yellow_row(args.hog_xpm)
+    game = Game(server)
+    try:
+        b = game.browser
+        check(b.evaluate("document.title") == CAPTION, "the page's title is the caption")
+        check(b.evaluate("document.getElementById('caption').textContent") == CAPTION, "the title bar reads the caption")
+        title = game.wait_for_title()
+        check(b.evaluate("document.activeElement.id") == "game", "the canvas has the focus from the first moment")
+        check((title.width, title.height) == (WIDTH, HEIGHT), "the canvas is %d x %d" % (title.width, title.height))
+        pink = title.find(NAME_PINK)
+        xs = [x for x, _ in pink]
+        check(min(xs) > 0 and max(xs) < WIDTH - 4, "the name is whole, inside the window (%d to %d)" % (min(xs), max(xs)))
+        found, misplaced = name_shadow(title, NAME_PINK, SHADOW)
+        check(found > 100 and misplaced == 0, "the name's shadow: %d pixels, %d misplaced" % (found, misplaced))
+        check(len(title.find(WHITE)) > 300, "the key list, the prompt and the credit in white")
+        check(b.evaluate("scrollY") == 0, "the page has not scrolled")
+
+        reference = qt_picture(args.window_picture, [])
+        if reference:
+            differing, compared = masked_difference(title, reference)
+            check(differing == 0 and compared > 10000,
+                  "the title equals the Qt window's, glyphs masked (%d of %d differ)" % (differing, compared))
+
+        start = time.monotonic()
+        game.press("X")
+        time.sleep(0.3)
+        board = game.shot()
+        check(not board.find(NAME_PINK), "the start key hides the title")
+        check(blue_tiles(board) == [(3, 4), (3, 5)], "the cursor starts at column 3, rows 4 and 5")
+
+        walks = [(["Left"] * 3, [(1, 4), (1, 5)]), (["Up"] * 4, [(1, 1), (1, 2)]),
+                 (["Right"] * 4, [(4, 1), (4, 2)]), (["Down"] * 4, [(4, 4), (4, 5)])]
+        keys = ["X"]
+        for names, where in walks:
+            for name in names:
+                game.press(name)
+            keys += names
+            time.sleep(0.1)
+            check(blue_tiles(game.shot()) == where, "%s x%d: the cursor at %s, stopped by the edge" %
+                  (names[0], len(names), where))
+        check(b.evaluate("scrollY") == 0 and b.evaluate("scrollX") == 0, "arrows do not scroll the page")
+
+        before = game.shot()
+        upper = before.crop(*tile_rect(4, 4))
+        lower = before.crop(*tile_rect(4, 5))
+        game.press("Z")
+        keys.append("Z")
+        time.sleep(0.1)
+        after = game.shot()
+        check(not red_tiles(after), "this swap makes no row of 10")
+        check(upper != lower and after.crop(*tile_rect(4, 4)) == lower and after.crop(*tile_rect(4, 5)) == upper,
+              "Z swaps the two tiles under the cursor")
+
+        top = hog_top(after, yellow_row)
+        reference = qt_picture(args.window_picture, keys, top)
+        if reference:
+            differing, compared = masked_difference(after, reference)
+            check(differing == 0 and compared > 20000,
+                  "in play the canvas equals the Qt window's with the pig at %d, glyphs masked (%d of %d differ)" %
+                  (top, differing, compared))
+        time.sleep(1.0)
+        check(hog_top(game.shot(), yellow_row) < top, "the pig climbs")
+
+        game_over_and_dismiss(game, title, "Enter", start)
+        start = time.monotonic()
+        game.press("Down")  # any key starts play
+        time.sleep(0.3)
+        check(blue_tiles(game.shot()) == [(3, 4), (3, 5)], "an arrow key starts the second game, the cursor reset")
+        game_over_and_dismiss(game, title, "Space", start)
+        problems = game.console_problems()
+        check(not problems, "no console error or warning: %r" % problems)
+    finally:
+        game.close()
+
+
+def part_more(server, args):
+    yellow_row = hog_yellow_row(args.hog_xpm)
+    game = Game(server)
+    try:
+        b = game.browser
+        title = game.wait_for_title()
+        check(b.evaluate("getComputedStyle(document.getElementById('touch-keys')).display") == "none",
+              "no touch buttons where the pointer is fine")
+        for way in ("Escape", "click"):
+            start = time.monotonic()
+            game.press("X")
+            game_over_and_dismiss(game, title, way, start)
+        check(b.evaluate("document.cookie") == "" and b.evaluate("localStorage.length + sessionStorage.length") == 0,
+              "no cookie, nothing in the page's storage")
+        check(b.evaluate("performance.getEntriesByType('resource').every(e => e.name.startsWith(location.origin))"),
+              "every file comes from the page's own origin")
+        # The protocol's own evaluations pass the policy by; what the page ran
+        # itself did so under it, and a violation would be a console error.
+        policy = b.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+        script_src = next(d for d in policy.split(";") if d.split()[0] == "script-src").split()[1:]
+        check(script_src == ["'self'", "'wasm-unsafe-eval'"] and "default-src 'none'" in policy,
+              "the page runs under a policy with no eval and no inline script: %s" % policy)
+        problems = game.console_problems()
+        check(not problems, "no console error or warning: %r" % problems)
+    finally:
+        game.close()
+
+    game = Game(server, "?seed=12abc")
+    try:
+        b = game.browser
+        b.wait_for("!document.getElementById('error').hidden")
+        line = b.evaluate("document.getElementById('error').textContent")
+        check("seed" in line and "12abc" in line and "\n" not in line, "a bad seed gets one line: %r" % line)
+        check(b.evaluate("document.getElementById('window').hidden"), "and no game")
+    finally:
+        game.close()
+
+    # A zoom of 2: the backing store twice the size, every layout pixel an
+    # exact 2 x 2 block, the text drawn at the full resolution.
+    game = Game(server, scale=2)
+    try:
+        b = game.browser
+        title2 = game.wait_for_title()
+        check(b.evaluate("[document.getElementById('game').width, document.getElementById('game').height]") ==
+              [2 * WIDTH, 2 * HEIGHT], "at zoom 2 the canvas holds 466 x 368 pixels")
+        check((title2.width, title2.height) == (2 * WIDTH, 2 * HEIGHT), "and the screen shows them all")
+        uneven = sum(1 for y in range(0, title2.height, 2) for x in range(0, title2.width, 2)
+                     if len({title2.at(x, y), title2.at(x + 1, y), title2.at(x, y + 1), title2.at(x + 1, y + 1)}) > 1)
+        check(uneven > 100, "the title's letters are drawn at the device's resolution (%d split blocks)" % uneven)
+        game.press("X")
+        for name in ("Left", "Up"):
+            game.press(name)
+        time.sleep(0.2)
+        board = game.shot()
+        split = 0
+        checked = 0
+        for y in range(0, board.height, 2):
+            for x in range(0, board.width, 2):
+                block = {board.at(x, y), board.at(x + 1, y), board.at(x, y + 1), board.at(x + 1, y + 1)}
+                if block <= FLAT:
+                    checked += 1
+                    split += len(block) > 1
+        check(checked > 30000 and split == 0,
+              "in play every flat layout pixel is an exact 2 x 2 block (%d of %d split)" % (split, checked))
+        check([(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(board, c, r, 2) == BLUE] ==
+              [(2, 3), (2, 4)], "the cursor moved at zoom 2")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning at zoom 2: %r" % problems)
+    finally:
+        game.close()
+
+    # A touch screen: the buttons show, and a tap is a key.
+    game = Game(server, touch=True)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        check(b.evaluate("getComputedStyle(document.getElementById('touch-keys')).display") != "none",
+              "the touch buttons show on a touch screen")
+
+        def tap(button):
+            r = b.evaluate("(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % button)
+            point = [dict(x=r[0], y=r[1], id=1)]
+            b.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+            b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+        tap("key-left")
+        time.sleep(0.3)
+        board = game.shot()
+        check(not board.find(NAME_PINK) and blue_tiles(board) == [(3, 4), (3, 5)], "a tap on ← starts play")
+        tap("key-left")
+        tap("key-up")
+        time.sleep(0.3)
+        check(blue_tiles(game.shot()) == [(2, 3), (2, 4)], "taps on ← and ↑ move the cursor")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning with touch: %r" % problems)
+    finally:
+        game.close()
+
+    # Offline: the service worker keeps the site from the first visit.
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        b.navigate(server.url("?seed=%d" % SEED))
+        b.wait_for("navigator.serviceWorker.controller !== null")
+        server.stop()
+        b.navigate(server.url("?seed=%d" % SEED))
+        title = game.wait_for_title()
+        check(bool(title.find(NAME_PINK)), "with the server stopped, the page loads from the service worker")
+        game.press("X")
+        time.sleep(0.3)
+        check(blue_tiles(game.shot()) == [(3, 4), (3, 5)], "and the game plays offline")
+        problems = [p for p in game.console_problems() if "ERR_CONNECTION_REFUSED" not in p[1]]
+        check(not problems, "no console error or warning offline: %r" % problems)
+    finally:
+        game.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("part", choices=["play", "more"])
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--hog-xpm", required=True)
+    parser.add_argument("--window-picture")
+    args = parser.parse_args()
+    server = devtools.Server(args.site).start()
+    try:
+        {"play": part_play, "more": part_more}[args.part](server, args)
+    finally:
+        server.stop()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

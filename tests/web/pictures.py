@@ -1,0 +1,88 @@
+"""PNG pictures as rows of (r, g, b) for the browser tests: a reader for the
+8-bit, non-interlaced RGB and RGBA files that Chromium and Qt write, and the
+few looks at a picture the tests take."""
+import struct
+import zlib
+
+
+class Picture:
+    def __init__(self, width, height, pixels):
+        self.width = width
+        self.height = height
+        self.pixels = pixels  # row by row, (r, g, b)
+
+    def at(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def crop(self, left, top, width, height):
+        return Picture(width, height,
+                       [self.at(x, y) for y in range(top, top + height) for x in range(left, left + width)])
+
+    def find(self, colour):
+        """Every (x, y) of that colour."""
+        return [(i % self.width, i // self.width) for i, p in enumerate(self.pixels) if p == colour]
+
+    def __eq__(self, other):
+        return (self.width, self.height, self.pixels) == (other.width, other.height, other.pixels)
+
+
+def decode_png(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos = 8
+    idat = b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour_type not in (2, 6) or interlace:
+                raise ValueError("only 8-bit, non-interlaced RGB or RGBA")
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    channels = 4 if colour_type == 6 else 3
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows = []
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    pixels = [(row[x * channels], row[x * channels + 1], row[x * channels + 2]) for row in rows for x in range(width)]
+    return Picture(width, height, pixels)
+
+
+def name_shadow(picture, pink, shadow, offset=3):
+    """The check every host's title passes: shadow pixels only where the name,
+    moved by the offset, is not covered by the name itself. (found, misplaced)"""
+    found = misplaced = 0
+    w, h = picture.width, picture.height
+
+    def is_name(x, y):
+        return 0 <= x < w and 0 <= y < h and picture.at(x, y) == pink
+
+    for y in range(h):
+        for x in range(w):
+            s = picture.at(x, y) == shadow
+            found += s
+            misplaced += s != (is_name(x - offset, y - offset) and not is_name(x, y))
+    return found, misplaced
