@@ -187,16 +187,23 @@ void Form1::updateModalTimer()
 {
     if (!window_)
         return;
-    if (wakeWanted_ && modalLoops_ > 0)
+    // Changed only when it must: each call is a trip to the system.
+    const bool wanted = wakeWanted_ && modalLoops_ > 0;
+    if (wanted == modalTimerRunning_)
+        return;
+    modalTimerRunning_ = wanted;
+    if (wanted)
         SetTimer(window_, kModalWakeTimer, USER_TIMER_MINIMUM, nullptr);
     else
         KillTimer(window_, kModalWakeTimer);
 }
 
+// A tick changes several controls; the window is invalidated once for all of
+// them, until it has painted.
 void Form1::changed() const
 {
-    if (window_)
-        InvalidateRect(window_, nullptr, FALSE);
+    if (window_ && !paintPending_)
+        paintPending_ = InvalidateRect(window_, nullptr, FALSE) != 0;
 }
 
 void Form1::centreOnScreen()
@@ -224,6 +231,7 @@ void Form1::show()
 void Form1::paint()
 {
     PAINTSTRUCT ps;
+    paintPending_ = false;
     HDC screen = BeginPaint(window_, &ps);
     scene_.paint(backBuffer_->dc());
     BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);

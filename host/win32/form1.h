@@ -63,7 +63,9 @@ private:
     HWND window_ = nullptr;
     std::optional<int> fixedScale_;
     bool wakeWanted_ = false;
-    int modalLoops_ = 0; // drags and menus under way
+    bool modalTimerRunning_ = false;
+    mutable bool paintPending_ = false; // invalidated, not yet painted
+    int modalLoops_ = 0;                // drags and menus under way
     Scene scene_;
     std::unique_ptr<gdi::Surface> backBuffer_;
 };

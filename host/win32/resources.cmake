@@ -28,7 +28,12 @@ add_library(snoutsum_win32_resources OBJECT ${SNOUTSUM_WIN32_RC})
 # The script names the icon and the manifest by path, which windres'
 # dependency scan does not see: the icon is made first, and a new icon or
 # manifest recompiles the script.
+if(MSVC)
+  set(utf8_codepage /c65001)
+else()
+  set(utf8_codepage --codepage=65001)
+endif()
 set_source_files_properties(${SNOUTSUM_WIN32_RC} PROPERTIES
-  COMPILE_OPTIONS --codepage=65001
+  COMPILE_OPTIONS ${utf8_codepage}
   OBJECT_DEPENDS "${SNOUTSUM_ICON_ICO};${SNOUTSUM_WIN32_MANIFEST}")
 add_dependencies(snoutsum_win32_resources snoutsum_icon_ico)

@@ -71,11 +71,17 @@ void Win32Host::scheduleWake(std::optional<Duration> due)
     if (!timer_)
         return;
     if (!due_) {
-        CancelWaitableTimer(timer_);
+        if (armed_)
+            CancelWaitableTimer(timer_);
+        armed_ = false;
         return;
     }
+    // Already set for that time and not yet fired: nothing to change.
+    if (armed_ && armedFor_ == *due_)
+        return;
     const LARGE_INTEGER when = relativeDueTime(*due_ - now());
-    SetWaitableTimer(timer_, &when, 0, nullptr, nullptr, FALSE);
+    armed_ = SetWaitableTimer(timer_, &when, 0, nullptr, nullptr, FALSE) != 0;
+    armedFor_ = *due_;
 }
 
 int Win32Host::run()
@@ -86,15 +92,21 @@ int Win32Host::run()
         // out the time to the next tick.
         const DWORD limit =
             timer_ || !due_ ? INFINITE : static_cast<DWORD>(wholeMillisecondsUntil(*due_, now()).count());
-        MsgWaitForMultipleObjectsEx(timer_ ? 1 : 0, timer_ ? &timer_ : nullptr, limit, QS_ALLINPUT,
-                                    MWMO_INPUTAVAILABLE);
+        const DWORD woken = MsgWaitForMultipleObjectsEx(timer_ ? 1 : 0, timer_ ? &timer_ : nullptr, limit,
+                                                        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return static_cast<int>(message.wParam);
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        wake();
+        // Only a tick's due time calls for a look at the grid: the messages
+        // (keys, paints) need none, and each look costs a trip to the system.
+        const bool timerFired = timer_ && woken == WAIT_OBJECT_0;
+        if (timerFired)
+            armed_ = false;
+        if (timerFired || (!timer_ && woken == WAIT_TIMEOUT))
+            wake();
     }
 }
 

@@ -34,6 +34,8 @@ private:
     Form1& window_;
     std::optional<Duration> due_; // the next tick's due time, while a timer runs
     HANDLE timer_ = nullptr;      // signalled at due_
+    bool armed_ = false;          // set and not yet seen to fire
+    Duration armedFor_{};         // the due time it is set for
     bool raisedTimerResolution_ = false;
 };
 

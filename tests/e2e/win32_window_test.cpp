@@ -3,7 +3,13 @@
 // driven by real X key events (XTest) and judged from screenshots. The steps
 // are those of the Linux game's real-window test, plus what only this host
 // can get wrong: the window style as X sees it, the frame's place on the
-// screen, and every pixel it draws that the Qt host draws too.
+// screen, and every pixel it draws that the Qt host draws too. It is started
+// with --seed, and deals what the rules deal from that seed, as the Linux
+// game does (the storm test checks that one), and the same again when
+// started a second time.
+#include "host/clock_random.h"
+#include "host/host_services.h"
+#include "rules/game.h"
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/wine_text.h"
 #include "tests/e2e/x_close.h"
@@ -12,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <thread>
 
@@ -19,6 +26,40 @@ using namespace rw;
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr std::uint32_t kSeed = 4242;
+
+// The first board the rules deal from a seed, with no window at all.
+class DealOnly final : public snoutsum::HostServices {
+public:
+    explicit DealOnly(std::uint32_t seed) : random_(seed) {}
+    void setKeyGate(bool) override {}
+    void setTimerInterval(snoutsum::TimerId, int) override {}
+    void setTileText(int, const std::string&) override {}
+    void setTileColour(int, snoutsum::TileColour) override {}
+    void setScoreText(const std::string&) override {}
+    void moveSprite(int, int) override {}
+    void setTitleVisible(bool) override {}
+    void drawTitle() override {}
+    void showMessage(const std::string&, const std::string&) override {}
+    void seedRandom() override { random_.seed(); }
+    float nextRandom() override { return random_.next(); }
+
+private:
+    snoutsum::ClockRandom random_;
+};
+
+Board dealtBy(std::uint32_t seed)
+{
+    DealOnly host(seed);
+    snoutsum::Game game(host);
+    game.Form_Load();
+    Board b{};
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r)
+            b[c][r] = game.cells[static_cast<size_t>(snoutsum::tileIndex(c, r))];
+    return b;
+}
 
 // The program the build was configured with; SNOUTSUM_WINDOWS_EXE_UNDER_TEST
 // names another one to run the same checks against.
@@ -50,7 +91,8 @@ protected:
         // A window manager, as on a desktop: Wine leaves the frame to it,
         // and hands it the window's style as hints. A new prefix first takes
         // wineboot some 10 s, more on a busy machine.
-        session = startGame(FAILED_SHOTS_DIR, true, {WINE_RUN, WINE_PREFIX, exe}, 45s, setupError);
+        session = startGame(FAILED_SHOTS_DIR, true, {WINE_RUN, WINE_PREFIX, exe, "--seed", std::to_string(kSeed)},
+                            45s, setupError);
     }
 
     static void TearDownTestSuite()
@@ -138,10 +180,10 @@ TEST_F(Win32Window, DrawsWhatTheQtHostDrawsButTheText)
     const QImage win32 = keep("win32", session->grabClient());
     ASSERT_EQ(tileColours(win32), cursorAt(3, 4));
 
-    // The Linux game on the same screen, in the same phase: just started,
-    // the cursor where it starts.
+    // The Linux game on the same screen, in the same phase: just started
+    // with the same seed, the cursor where it starts.
     const std::string log = session->outDir + "/qt-game-stderr.log";
-    ChildProcess qtGame({SNOUTSUM_GAME}, session->programEnvironment(), log);
+    ChildProcess qtGame({SNOUTSUM_GAME, "--seed", std::to_string(kSeed)}, session->programEnvironment(), log);
     std::string error;
     const std::string qtWindow = waitForGameWindow(*session->x, qtGame, {session->window}, 15s, log, error);
     ASSERT_FALSE(qtWindow.empty()) << "the Linux game: " << error;
@@ -157,6 +199,8 @@ TEST_F(Win32Window, DrawsWhatTheQtHostDrawsButTheText)
     std::this_thread::sleep_for(300ms);
     const QImage qt = keep("qt", session->grabScreen().copy(*qtClient));
     ASSERT_EQ(tileColours(qt), cursorAt(3, 4)) << "the Linux game did not start";
+    // Started with the same seed, the Linux game deals the same board.
+    EXPECT_EQ(boardText(readBoard(qt)), boardText(session->board));
 
     ASSERT_TRUE(requestClose(session->server->display(), std::stoul(qtWindow)));
     EXPECT_EQ(qtGame.waitForExit(5000ms).value_or(-2), 0) << "the Linux game did not end";
@@ -165,6 +209,13 @@ TEST_F(Win32Window, DrawsWhatTheQtHostDrawsButTheText)
     const HostComparison comparison = compareHosts(qt, win32);
     std::cerr << "against the Qt host: " << comparison.describe(0);
     EXPECT_TRUE(comparison.same()) << comparison.describe(40);
+}
+
+TEST_F(Win32Window, DealsTheBoardTheRulesDealFromItsSeed)
+{
+    if (!session->boardShown)
+        GTEST_SKIP() << "the board was not shown";
+    EXPECT_EQ(boardText(session->board), boardText(dealtBy(kSeed)));
 }
 
 TEST_F(Win32Window, ArrowsMoveTheCursorAndStopAtTheEdges) { walkTheCursorToTheEdges(); }
@@ -192,5 +243,35 @@ TEST_F(Win32Window, LeftAloneTheGameEndsWithAScoreMessage)
 TEST_F(Win32Window, EnterDismissesTheMessageAndTheSameTitleReturns) { dismissWithEnter(); }
 
 TEST_F(Win32Window, ClosingTheWindowEndsTheProgramWithStatusZero) { closeTheWindow(); }
+
+// Started again with the same seed, read from the screen again: the same
+// board as the first start, which was the rules' board for that seed.
+TEST_F(Win32Window, StartedAgainWithTheSameSeedItDealsTheSameBoard)
+{
+    if (!session->boardShown)
+        GTEST_SKIP() << "the board was not shown";
+    const std::string log = session->outDir + "/second-start-stderr.log";
+    ChildProcess again({WINE_RUN, WINE_PREFIX, exePath(), "--seed", std::to_string(kSeed)},
+                       session->programEnvironment(), log);
+    std::string error;
+    const std::string window = waitForGameWindow(*session->x, again, {session->window}, 45s, log, error);
+    ASSERT_FALSE(window.empty()) << error;
+    const auto client = session->x->geometry(window);
+    ASSERT_TRUE(client.has_value());
+    waitForArea(
+        "again-title", *client, [](const QImage& i) { return countColour(i, kNameColour, i.rect()) > 150; },
+        15000ms);
+    ASSERT_TRUE(session->x->focus(window));
+    ASSERT_TRUE(press({"Left"}));
+    const QImage board = waitForArea(
+        "again-board", *client, [](const QImage& i) { return tileColours(i) == cursorAt(3, 4); }, 5000ms);
+    ASSERT_EQ(tileColours(board), cursorAt(3, 4)) << "the second game did not start";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(boardText(readBoard(keep("again-board-read", session->grabScreen().copy(*client)))),
+              boardText(dealtBy(kSeed)))
+        << "the first start dealt that board (the swaps since have changed it)";
+    ASSERT_TRUE(requestClose(session->server->display(), std::stoul(window)));
+    EXPECT_EQ(again.waitForExit(5000ms).value_or(-2), 0);
+}
 
 } // namespace
