@@ -218,11 +218,13 @@ def qt_picture(tool, keys, hog=None):
         return decode_png(open(out, "rb").read())
 
 
-def game_over_and_dismiss(game, title, way, start_time):
+def game_over_and_dismiss(game, title, way, start_time, paused=0.0):
     opened = game.wait_for_dialog()
     after = opened - start_time
-    check(GAME_OVER_AFTER - 0.5 < after < GAME_OVER_AFTER + 1.5,
-          "the dialog opens %.3f s after the start key (about %.3f s at score 0)" % (after, GAME_OVER_AFTER))
+    expected = GAME_OVER_AFTER + paused
+    check(expected - 0.5 < after < expected + 1.5,
+          "the dialog opens %.3f s after the start key (about %.3f s at score 0, %.1f s of it hidden)" %
+          (after, expected, paused))
     d = game.dialog()
     check(d["title"] == "GAME OVER" and d["text"] == "SCORE 0", "the dialog reads GAME OVER, SCORE 0: %r" % d)
     check(d["focus"] == "message-ok", "the OK button has the focus")
@@ -336,7 +338,32 @@ def part_more(server, args):
         for way in ("Escape", "click"):
             start = time.monotonic()
             game.press("X")
-            game_over_and_dismiss(game, title, way, start)
+            paused = 0.0
+            if way == "Escape":
+                # The tab hidden for a while: the game waits, and the pig does
+                # not leap when the tab is shown again.
+                time.sleep(2)
+                shot_at = time.monotonic()
+                top = hog_top(game.shot(), yellow_row)
+                other = b.send("Target.createTarget", url="about:blank")["targetId"]
+                b.send("Target.activateTarget", targetId=other)
+                hidden_at = time.monotonic()
+                time.sleep(3)
+                check(b.evaluate("document.visibilityState") == "hidden", "the tab is hidden")
+                b.send("Page.bringToFront")
+                shown_at = time.monotonic()
+                paused = shown_at - hidden_at
+                b.send("Target.closeTarget", targetId=other)
+                time.sleep(0.1)
+                climbed = top - hog_top(game.shot(), yellow_row)
+                # 6.25 pixels a second at score 0 while shown, the grid's
+                # catch-up of 8 ticks and a pixel of rounding; a leap over the
+                # hidden time would be some 19 pixels more.
+                shown = (hidden_at - shot_at) + (time.monotonic() - shown_at)
+                check(climbed <= 6.25 * shown + 0.8 + 1,
+                      "after %.1f s hidden the pig goes on where it was (%d px in %.2f s shown)" %
+                      (paused, climbed, shown))
+            game_over_and_dismiss(game, title, way, start, paused)
         check(b.evaluate("document.cookie") == "" and b.evaluate("localStorage.length + sessionStorage.length") == 0,
               "no cookie, nothing in the page's storage")
         check(b.evaluate("performance.getEntriesByType('resource').every(e => e.name.startsWith(location.origin))"),
