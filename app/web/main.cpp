@@ -56,6 +56,7 @@ int main()
     }
     const auto& seed = parsed.options->seed;
     static Program program(seed ? snoutsum::ClockRandom(*seed) : snoutsum::ClockRandom());
-    program.game.Form_Load(); // deals and draws the title before the first frame
+    program.game.Form_Load(); // deals and draws the title before the window shows
+    program.host.show();
     return 0;
 }

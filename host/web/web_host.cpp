@@ -244,6 +244,12 @@ void WebHost::frame()
         requestFrame();
 }
 
+void WebHost::show()
+{
+    if (!gate().messageOpen())
+        paint();
+}
+
 void WebHost::messageClosed()
 {
     if (!gate().messageOpen())

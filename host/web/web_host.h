@@ -87,6 +87,10 @@ public:
     void setTitleVisible(bool visible) override;
     void drawTitle() override;
 
+    // Paints the window at once, without waiting for the page's next frame:
+    // start-up calls it once the game has drawn its title.
+    void show();
+
     // The page's events, from its callbacks.
     bool keyDown(const char* keyName, bool shift, bool control, bool alt);
     void touchKey(std::int16_t code);

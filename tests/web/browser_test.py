@@ -173,6 +173,40 @@ def masked_difference(web, qt):
     return differing, compared
 
 
+def ink(picture, column, row):
+    """The bright pixels of a tile's digit, inside its border, from the
+    digit's own top-left corner."""
+    left, top, width, height = tile_rect(column, row)
+    found = {(x, y) for y in range(top + 1, top + height - 1) for x in range(left + 1, left + width - 1)
+             if sum(picture.at(x, y)) > 3 * 160}
+    if not found:
+        return found
+    # Where a host puts a digit in its tile is its own choice: each digit
+    # is taken from its own top-left corner.
+    x0 = min(x for x, _ in found)
+    y0 = min(y for _, y in found)
+    return {(x - x0, y - y0) for x, y in found}
+
+
+def digits_differ(web, qt):
+    """The tiles whose digit on the canvas is not the one the Qt window shows
+    there. The two draw the same face through different rasterisers, so the
+    digits are told apart, not matched pixel for pixel: each of the page's
+    digits is taken for the Qt tile whose digit it is closest to, and that
+    tile must show the same digit as the Qt tile at its place."""
+    tiles = [(c, r) for c in range(1, 5) for r in range(1, 6)]
+    qt_ink = {t: ink(qt, *t) for t in tiles}
+    wrong = []
+    for t in tiles:
+        mine = ink(web, *t)
+        nearest = min(tiles, key=lambda u: len(mine ^ qt_ink[u]))
+        # One digit on black and on blue differs in its edge pixels only;
+        # two digits differ in most of theirs.
+        if len(qt_ink[nearest] ^ qt_ink[t]) > 0.3 * max(len(qt_ink[nearest]), len(qt_ink[t])):
+            wrong.append(t)
+    return wrong
+
+
 def qt_picture(tool, keys, hog=None):
     if not tool:
         print("skip the Qt window's picture: no --window-picture", flush=True)
@@ -184,11 +218,13 @@ def qt_picture(tool, keys, hog=None):
         return decode_png(open(out, "rb").read())
 
 
-def game_over_and_dismiss(game, title, way, start_time):
+def game_over_and_dismiss(game, title, way, start_time, paused=0.0):
     opened = game.wait_for_dialog()
     after = opened - start_time
-    check(GAME_OVER_AFTER - 0.5 < after < GAME_OVER_AFTER + 1.5,
-          "the dialog opens %.3f s after the start key (about %.3f s at score 0)" % (after, GAME_OVER_AFTER))
+    expected = GAME_OVER_AFTER + paused
+    check(expected - 0.5 < after < expected + 1.5,
+          "the dialog opens %.3f s after the start key (about %.3f s at score 0, %.1f s of it hidden)" %
+          (after, expected, paused))
     d = game.dialog()
     check(d["title"] == "GAME OVER" and d["text"] == "SCORE 0", "the dialog reads GAME OVER, SCORE 0: %r" % d)
     check(d["focus"] == "message-ok", "the OK button has the focus")
@@ -248,8 +284,8 @@ def part_play(server, args):
                  (["Right"] * 4, [(4, 1), (4, 2)]), (["Down"] * 4, [(4, 4), (4, 5)])]
         keys = ["X"]
         for names, where in walks:
-            for name in names:
-                game.press(name)
+            for i, name in enumerate(names):
+                game.press(name, repeat=i > 0)  # held down: the browser's auto-repeats
             keys += names
             time.sleep(0.1)
             check(blue_tiles(game.shot()) == where, "%s x%d: the cursor at %s, stopped by the edge" %
@@ -274,6 +310,8 @@ def part_play(server, args):
             check(differing == 0 and compared > 20000,
                   "in play the canvas equals the Qt window's with the pig at %d, glyphs masked (%d of %d differ)" %
                   (top, differing, compared))
+            wrong = digits_differ(after, reference)
+            check(not wrong, "?seed=%d deals the board --seed %d deals, swap included (wrong: %s)" % (SEED, SEED, wrong))
         time.sleep(1.0)
         check(hog_top(game.shot(), yellow_row) < top, "the pig climbs")
 
@@ -300,7 +338,32 @@ def part_more(server, args):
         for way in ("Escape", "click"):
             start = time.monotonic()
             game.press("X")
-            game_over_and_dismiss(game, title, way, start)
+            paused = 0.0
+            if way == "Escape":
+                # The tab hidden for a while: the game waits, and the pig does
+                # not leap when the tab is shown again.
+                time.sleep(2)
+                shot_at = time.monotonic()
+                top = hog_top(game.shot(), yellow_row)
+                other = b.send("Target.createTarget", url="about:blank")["targetId"]
+                b.send("Target.activateTarget", targetId=other)
+                hidden_at = time.monotonic()
+                time.sleep(3)
+                check(b.evaluate("document.visibilityState") == "hidden", "the tab is hidden")
+                b.send("Page.bringToFront")
+                shown_at = time.monotonic()
+                paused = shown_at - hidden_at
+                b.send("Target.closeTarget", targetId=other)
+                time.sleep(0.1)
+                climbed = top - hog_top(game.shot(), yellow_row)
+                # 6.25 pixels a second at score 0 while shown, the grid's
+                # catch-up of 8 ticks and a pixel of rounding; a leap over the
+                # hidden time would be some 19 pixels more.
+                shown = (hidden_at - shot_at) + (time.monotonic() - shown_at)
+                check(climbed <= 6.25 * shown + 0.8 + 1,
+                      "after %.1f s hidden the pig goes on where it was (%d px in %.2f s shown)" %
+                      (paused, climbed, shown))
+            game_over_and_dismiss(game, title, way, start, paused)
         check(b.evaluate("document.cookie") == "" and b.evaluate("localStorage.length + sessionStorage.length") == 0,
               "no cookie, nothing in the page's storage")
         check(b.evaluate("performance.getEntriesByType('resource').every(e => e.name.startsWith(location.origin))"),

@@ -1,7 +1,6 @@
-// The page's start-up: hands the game its canvas, dialog and faces, loads
-// the faces before the program (so its first frame has them), then the
-// program itself, and registers the service worker that keeps the site for
-// offline play.
+// The page's start-up: hands the game its canvas, dialog and faces, holds
+// the program back until the faces are loaded (so its first frame has them),
+// and registers the service worker that keeps the site for offline play.
 'use strict';
 (function () {
   const canvas = document.getElementById('game');
@@ -52,24 +51,29 @@
   // Keys go to the game from the first moment, without a click.
   canvas.focus();
 
-  const faces = [tileFamily, titleFamily].map(function (family) {
-    return document.fonts.load('16px ' + family).then(function (found) {
-      if (found.length === 0) throw new Error(family);
-    });
-  });
-  Promise.all(faces).then(
-    function () {
-      const program = document.createElement('script');
-      program.src = 'snoutsum.js';
-      program.onerror = function () {
-        showError('The game could not be loaded.');
-      };
-      document.body.appendChild(program);
-    },
-    function () {
-      showError('The game could not load its fonts.');
-    }
+  // The program (snoutsum.js, the next script of the page) and its faces
+  // load side by side; the program starts only once the faces are in, so its
+  // first frame has them.
+  const faces = Promise.all(
+    [tileFamily, titleFamily].map(function (family) {
+      return document.fonts.load('16px ' + family).then(function (found) {
+        if (found.length === 0) throw new Error(family);
+      });
+    })
   );
+  window.Module.preRun = [
+    function () {
+      window.Module.addRunDependency('faces');
+      faces.then(
+        function () {
+          window.Module.removeRunDependency('faces');
+        },
+        function () {
+          showError('The game could not load its fonts.');
+        }
+      );
+    },
+  ];
 
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch(function () {
