@@ -447,11 +447,28 @@ void PlayedGame::waitForTheScoreMessage(const std::vector<TextRenderer>& message
     EXPECT_TRUE(number.clear()) << "the number: best " << number.distance << ", runner-up "
                                 << number.runnerUp.toStdString() << " at " << number.runnerUpDistance;
 
+    // Wine may map the box at its dialog's first size and fit it to its text
+    // a moment later (seen on a loaded machine): judge the box it settles at.
+    auto settled = box;
+    auto unchangedSince = Clock::now();
+    for (const auto settleBy = Clock::now() + 3s;
+         Clock::now() < settleBy && Clock::now() - unchangedSince < 500ms;) {
+        std::this_thread::sleep_for(100ms);
+        const auto now = session->x->geometry(found.front());
+        if (now && now != settled) {
+            settled = now;
+            unchangedSince = Clock::now();
+        }
+    }
+    if (settled != box)
+        std::cerr << "the box was mapped at " << box->width() << "x" << box->height() << " and settled at "
+                  << settled->width() << "x" << settled->height() << "\n";
     // While the box is open the game stands still: what shows of the board
     // around the box stays as it is.
     const QRect clientArea(QPoint(), session->client.size());
-    const QRect boxInClient =
-        withFrame(*session->x, found.front(), *box).translated(-session->client.topLeft()).intersected(clientArea);
+    const QRect boxInClient = withFrame(*session->x, found.front(), *settled)
+                                  .translated(-session->client.topLeft())
+                                  .intersected(clientArea);
     EXPECT_LT(boxInClient.width() * boxInClient.height(), clientArea.width() * clientArea.height() / 2)
         << "the box hides most of the board";
     const QImage still = keep("still-before", session->grabClient());
