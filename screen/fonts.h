@@ -7,6 +7,8 @@ namespace snoutsum::fonts {
 
 // The tiles and the score: the proportional gothic, "ＭＳ Ｐゴシック".
 inline constexpr const char* kTileFace = "ＭＳ Ｐゴシック";
+// Its English name, under which a font list may hold it instead.
+inline constexpr const char* kTileFaceEnglish = "MS PGothic";
 inline constexpr const char* kTileFallbackFace = "IPAPGothic";
 
 // The title panel: the same gothic in its fixed-pitch cut, "ＭＳ ゴシック".
@@ -15,6 +17,7 @@ inline constexpr const char* kTileFallbackFace = "IPAPGothic";
 // past the right edge; and it has the halfwidth brackets, dots and arrows of
 // the key list.
 inline constexpr const char* kTitleFace = "ＭＳ ゴシック";
+inline constexpr const char* kTitleFaceEnglish = "MS Gothic";
 inline constexpr const char* kTitleFallbackFace = "IPAGothic";
 
 } // namespace snoutsum::fonts
