@@ -202,8 +202,20 @@ void Form1::updateModalTimer()
 // them, until it has painted.
 void Form1::changed() const
 {
-    if (window_ && !paintPending_)
+    stale_ = true;
+    if (window_ && modalLoops_ > 0 && !paintPending_)
         paintPending_ = InvalidateRect(window_, nullptr, FALSE) != 0;
+}
+
+void Form1::showChanges()
+{
+    if (!stale_ || !window_ || !shown_)
+        return;
+    stale_ = false;
+    scene_.paint(backBuffer_->dc());
+    HDC screen = GetDC(window_);
+    BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);
+    ReleaseDC(window_, screen);
 }
 
 void Form1::centreOnScreen()
@@ -226,12 +238,14 @@ void Form1::show()
 {
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
+    shown_ = true;
 }
 
 void Form1::paint()
 {
     PAINTSTRUCT ps;
     paintPending_ = false;
+    stale_ = false;
     HDC screen = BeginPaint(window_, &ps);
     scene_.paint(backBuffer_->dc());
     BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);

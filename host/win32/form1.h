@@ -40,8 +40,14 @@ public:
     void leaveModalLoop();
 
     Scene& scene() { return scene_; }
-    // After any change to the scene: the window paints again when it can.
+    // After any change to the scene. Shown by showChanges(), or, inside a
+    // modal loop, which the host's loop does not run, by a WM_PAINT.
     void changed() const;
+    // Draws the scene onto the window now if it changed since last shown:
+    // the host's loop calls it once it has handled what woke it, so that a
+    // tick's or a key's changes reach the screen in one go, without the
+    // invalidate, WM_PAINT, BeginPaint round of messages.
+    void showChanges();
 
     // Puts the outer window in the middle of the work area of the screen it
     // is on, its title bar on the screen.
@@ -65,7 +71,9 @@ private:
     bool wakeWanted_ = false;
     bool modalTimerRunning_ = false;
     mutable bool paintPending_ = false; // invalidated, not yet painted
-    int modalLoops_ = 0;                // drags and menus under way
+    mutable bool stale_ = false;        // changed since last drawn on the window
+    bool shown_ = false;
+    int modalLoops_ = 0; // drags and menus under way
     Scene scene_;
     std::unique_ptr<gdi::Surface> backBuffer_;
 };

@@ -107,6 +107,7 @@ int Win32Host::run()
             armed_ = false;
         if (timerFired || (!timer_ && woken == WAIT_TIMEOUT))
             wake();
+        window_.showChanges();
     }
 }
 

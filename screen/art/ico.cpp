@@ -37,7 +37,6 @@ constexpr int kBitsPerPixel = 4;
 constexpr std::size_t kIconDirSize = 6;
 constexpr std::size_t kDirEntrySize = 16;
 constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kPaletteSize = kPalette.size() * 4;
 
 [[noreturn]] void fail(const std::string& what) { throw IcoError("ICO: " + what); }
 

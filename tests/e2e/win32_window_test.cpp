@@ -254,7 +254,9 @@ TEST_F(Win32Window, StartedAgainWithTheSameSeedItDealsTheSameBoard)
     ChildProcess again({WINE_RUN, WINE_PREFIX, exePath(), "--seed", std::to_string(kSeed)},
                        session->programEnvironment(), log);
     std::string error;
-    const std::string window = waitForGameWindow(*session->x, again, {session->window}, 45s, log, error);
+    // The first window is gone (the close above waited for the exit); its
+    // id may well be the new one's, as X hands a new client a freed range.
+    const std::string window = waitForGameWindow(*session->x, again, {}, 45s, log, error);
     ASSERT_FALSE(window.empty()) << error;
     const auto client = session->x->geometry(window);
     ASSERT_TRUE(client.has_value());

@@ -4,6 +4,7 @@
 // line. Runs on Windows (here, under Wine on its own X server).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/command_line.h"
@@ -70,6 +71,39 @@ TEST(Win32CommandLine, AnswersAndErrorsGoToTheRedirectedHandles)
         EXPECT_EQ(*status, c.status);
         EXPECT_EQ(p.out(), c.out);
         EXPECT_EQ(p.err(), c.err);
+    }
+}
+
+// Sharing a console, with the console's own handles: the text goes to the
+// console, as wide text (WriteConsoleW), not to a file. (Started from
+// Command Prompt with no handles at all, the program attaches to its
+// parent's console instead; this Wine cannot attach a windowed program to
+// a console made by AllocConsole, so that path waits for a real Windows.)
+TEST(Win32CommandLine, OnAConsoleTheTextGoesToThatConsole)
+{
+    if (!freshConsole())
+        GTEST_SKIP() << "no console can be made here";
+    struct Release {
+        ~Release() { FreeConsole(); }
+    } release;
+    const std::vector<Case> consoled = {
+        {"--version", {L"--version"}, 0, versionLine() + "\n", ""},
+        {"an unknown option", {L"--bogus"}, 2, "", errorFor({"--bogus"})},
+    };
+    for (const Case& c : consoled) {
+        SCOPED_TRACE(c.what);
+        ExeProcess p(c.arguments, ExeProcess::Handles::Console);
+        ASSERT_TRUE(p.started());
+        const auto status = p.wait(kStartLimit);
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(*status, c.status);
+        EXPECT_FALSE(hasGameWindow(p));
+        std::string want = c.status == 0 ? c.out : c.err;
+        want.pop_back();
+        const std::vector<std::wstring> lines = consoleLines();
+        ASSERT_FALSE(lines.empty());
+        const bool found = std::find(lines.begin(), lines.end(), toWide(want)) != lines.end();
+        EXPECT_TRUE(found) << "not on the console: " << want;
     }
 }
 

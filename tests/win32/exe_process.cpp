@@ -61,10 +61,13 @@ ExeProcess::ExeProcess(const std::vector<std::wstring>& arguments, Handles handl
         startup.hStdInput = nullptr;
         startup.hStdOutput = outWrite;
         startup.hStdError = errWrite;
-    } else {
-        // As from Explorer: no console to attach to, no handles.
+    } else if (handles == Handles::None) {
+        // As from Explorer: no console, no standard handles at all.
+        startup.dwFlags = STARTF_USESTDHANDLES;
         flags = DETACHED_PROCESS;
     }
+    // Handles::Console: the program shares this process's console, and its
+    // standard handles are the console's.
     std::wstring line = commandLine(arguments);
     PROCESS_INFORMATION info{};
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, handles == Handles::Pipes, flags, nullptr, nullptr,
@@ -136,6 +139,35 @@ std::optional<TopWindow> ExeProcess::waitForWindow(const std::wstring& className
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < end);
     return std::nullopt;
+}
+
+bool freshConsole()
+{
+    FreeConsole();
+    return AllocConsole() != 0;
+}
+
+std::vector<std::wstring> consoleLines()
+{
+    std::vector<std::wstring> lines;
+    const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return lines;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(out, &info)) {
+        const SHORT width = info.dwSize.X;
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            std::wstring line(static_cast<std::size_t>(width), L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(out, line.data(), static_cast<DWORD>(width), COORD{0, y}, &read);
+            line.resize(read);
+            line.erase(line.find_last_not_of(L' ') + 1);
+            lines.push_back(line);
+        }
+    }
+    CloseHandle(out);
+    return lines;
 }
 
 std::wstring messageBoxText(HWND box)

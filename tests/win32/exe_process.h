@@ -1,7 +1,8 @@
 #pragma once
 // Snoutsum.exe started as Windows starts a program, from a test running on
 // Windows (here, under Wine): with its standard handles redirected to pipes,
-// or with none at all and no console, as Explorer starts it. Its top-level
+// sharing a console whose handles it gets, or with no handles and no
+// console at all, as Explorer starts it. Its top-level
 // windows found by process, its message box read and dismissed.
 
 #include <windows.h>
@@ -24,7 +25,7 @@ struct TopWindow {
 
 class ExeProcess {
 public:
-    enum class Handles { Pipes, None };
+    enum class Handles { Pipes, Console, None };
     ExeProcess(const std::vector<std::wstring>& arguments, Handles handles);
     ~ExeProcess();
     ExeProcess(const ExeProcess&) = delete;
@@ -51,5 +52,11 @@ private:
 
 // A message box's text: its static control's.
 std::wstring messageBoxText(HWND box);
+
+// A console of this process's own, empty, for Handles::Console; false if
+// none could be made.
+bool freshConsole();
+// What the console shows, its lines with the spaces at their ends cut.
+std::vector<std::wstring> consoleLines();
 
 } // namespace snoutsum::test
