@@ -9,10 +9,12 @@ edges, Z, the climb, two games over dismissed with Enter and Space, the
 frozen board, the title again pixel for pixel, the canvas against the Qt
 window's picture with the glyphs masked) or "more" (games over dismissed
 with Escape and a click, a bad seed, a zoom of 2, the touch buttons, offline
-play through the service worker, nothing stored, nothing from elsewhere).
+play through the service worker, a new version replacing the kept one,
+nothing stored, nothing from elsewhere).
 Every part fails on any console error or warning."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -472,6 +474,48 @@ def part_more(server, args):
         game.close()
 
 
+def part_update(args):
+    """A new version of the site replaces the kept one: the copy of the site
+    served here is changed as a new build changes it (a file, and the
+    worker's cache name with it), and the next visits get the new one,
+    online and then offline."""
+    folder = tempfile.mkdtemp(prefix="snoutsum-site-")
+    site = os.path.join(folder, "site")
+    shutil.copytree(args.site, site)
+    server = devtools.Server(site).start()
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        old_caches = b.evaluate("caches.keys()", await_promise=True)
+        check(len(old_caches) == 1, "the first visit keeps the site in one cache: %r" % old_caches)
+        with open(os.path.join(site, "page.css"), "a") as f:
+            f.write("/* the next version */\n")
+        worker = os.path.join(site, "sw.js")
+        text = open(worker).read()
+        open(worker, "w").write(text.replace(old_caches[0], old_caches[0] + "-next"))
+        b.navigate(server.url("?seed=%d" % SEED))
+        try:
+            b.wait_for("caches.keys().then(k => k.join() === %r)" % (old_caches[0] + "-next"), timeout=20,
+                       await_promise=True)
+            replaced = True
+        except RuntimeError:
+            replaced = False
+        check(replaced, "the next visit's worker keeps the new version and drops the old")
+        server.stop()
+        b.navigate(server.url("?seed=%d" % SEED))
+        game.wait_for_title()
+        css = b.evaluate("fetch('page.css').then(r => r.text())", await_promise=True)
+        check(css.endswith("/* the next version */\n"), "offline, the new version is what is served")
+        problems = [p for p in game.console_problems() if "ERR_CONNECTION_REFUSED" not in p[1]]
+        check(not problems, "no console error or warning across the update: %r" % problems)
+    finally:
+        game.close()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("part", choices=["play", "more"])
@@ -484,6 +528,8 @@ def main():
         {"play": part_play, "more": part_more}[args.part](server, args)
     finally:
         server.stop()
+    if args.part == "more":
+        part_update(args)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1
