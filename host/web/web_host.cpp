@@ -87,7 +87,7 @@ EM_BOOL onFrame(double, void* host)
 
 // ---- the title panel
 
-int PagePanel::layout_pixels(double points) { return layout::pointsToPixels(points); }
+void PagePanel::setFontPoints(double points) { pixels_ = layout::pointsToPixels(points); }
 
 void PagePanel::setPanelHeight(int height)
 {

@@ -10,7 +10,7 @@ frozen board, the title again pixel for pixel, the canvas against the Qt
 window's picture with the glyphs masked) or "more" (games over dismissed
 with Escape and a click, a bad seed, a zoom of 2, the touch buttons, offline
 play through the service worker, a new version replacing the kept one,
-nothing stored, nothing from elsewhere).
+nothing stored, nothing from elsewhere, a site without its program).
 Every part fails on any console error or warning."""
 import argparse
 import os
@@ -516,6 +516,31 @@ def part_update(args):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def part_broken(args):
+    """A site whose program is missing (a broken upload, a server that
+    refuses it): one line on the page instead of the game."""
+    folder = tempfile.mkdtemp(prefix="snoutsum-site-")
+    site = os.path.join(folder, "site")
+    shutil.copytree(args.site, site)
+    os.remove(os.path.join(site, "snoutsum.wasm"))
+    server = devtools.Server(site).start()
+    game = Game(server)
+    try:
+        b = game.browser
+        try:
+            b.wait_for("!document.getElementById('error').hidden")
+        except RuntimeError:
+            pass
+        line = b.evaluate("document.getElementById('error').textContent")
+        check(not b.evaluate("document.getElementById('error').hidden") and line and "\n" not in line and
+              b.evaluate("document.getElementById('window').hidden"),
+              "without its program the page shows one line instead of the game: %r" % line)
+    finally:
+        game.close()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("part", choices=["play", "more"])
@@ -530,6 +555,7 @@ def main():
         server.stop()
     if args.part == "more":
         part_update(args)
+        part_broken(args)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1
