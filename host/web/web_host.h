@@ -94,6 +94,7 @@ public:
     // The page's events, from its callbacks.
     bool keyDown(const char* keyName, bool shift, bool control, bool alt);
     void touchKey(std::int16_t code);
+    void ratioChanged();
     void frame();
     void messageClosed();
 

@@ -403,6 +403,21 @@ def part_more(server, args):
         uneven = sum(1 for y in range(0, title2.height, 2) for x in range(0, title2.width, 2)
                      if len({title2.at(x, y), title2.at(x + 1, y), title2.at(x, y + 1), title2.at(x + 1, y + 1)}) > 1)
         check(uneven > 100, "the title's letters are drawn at the device's resolution (%d split blocks)" % uneven)
+        # A zoom on the title, where nothing else paints: the canvas follows,
+        # there and back. A browser's zoom makes the page fewer CSS pixels
+        # wide as it raises the ratio; so does this.
+        for factor in (3, 2):
+            side = 400 * 2 // factor
+            b.send("Emulation.setDeviceMetricsOverride", width=side, height=side, deviceScaleFactor=factor,
+                   mobile=False)
+            try:
+                b.wait_for("document.getElementById('game').width === %d" % (factor * WIDTH), timeout=5)
+                followed = True
+            except RuntimeError:
+                followed = False
+            check(followed, "a zoom to %d on the title gives the canvas %d pixels a row" % (factor, factor * WIDTH))
+        time.sleep(0.2)
+        check(game.shot() == title2, "back at 2 the title is as it was")
         game.press("X")
         for name in ("Left", "Up"):
             game.press(name)
@@ -421,7 +436,7 @@ def part_more(server, args):
         check([(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(board, c, r, 2) == BLUE] ==
               [(2, 3), (2, 4)], "the cursor moved at zoom 2")
         problems = game.console_problems()
-        check(not problems, "no console error or warning at zoom 2: %r" % problems)
+        check(not problems, "no console error or warning at zoom 2 and 3: %r" % problems)
     finally:
         game.close()
 
