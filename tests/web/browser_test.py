@@ -84,9 +84,9 @@ def hog_yellow_row(xpm_path):
 class Game:
     """One page of the game and what the test does with it."""
 
-    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False):
+    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400)):
         self.scale = scale
-        self.browser = devtools.Browser(scale=scale)
+        self.browser = devtools.Browser(width=size[0], height=size[1], scale=scale)
         if touch:
             self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             self.browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
@@ -378,6 +378,28 @@ def part_more(server, args):
               "the page runs under a policy with no eval and no inline script: %s" % policy)
         problems = game.console_problems()
         check(not problems, "no console error or warning: %r" % problems)
+    finally:
+        game.close()
+
+    # A window too small for the page: the page can scroll, and the keys
+    # the game takes still do not scroll it.
+    game = Game(server, size=(260, 150))
+    try:
+        b = game.browser
+        # Half the canvas is below the fold: read from the canvas itself.
+        end = time.time() + 10
+        while not game.backing_store().find(NAME_PINK) and time.time() < end:
+            time.sleep(0.05)
+        scrollable = b.evaluate("document.documentElement.scrollHeight > innerHeight")
+        # Focusing the canvas may have brought it into view: from there on,
+        # nothing moves.
+        where = b.evaluate("[scrollX, scrollY]")
+        for name in ("X", "Down", "Down", "Space", "Right", "Down"):
+            game.press(name)
+        time.sleep(0.2)
+        check(scrollable and b.evaluate("[scrollX, scrollY]") == where and
+              blue_tiles(game.backing_store()) == [(4, 4), (4, 5)],
+              "on a page that can scroll, arrows and Space do not scroll it, and play")
     finally:
         game.close()
 
