@@ -161,6 +161,23 @@ mergeInto(LibraryManager.library, {
     dialog.querySelector('button').focus();
   },
 
+  // The device pixel ratio changes with a zoom or a move to another screen;
+  // a media query on the present ratio says when it stops holding.
+  snoutsum_page_watch_ratio: function () {
+    const watch = function () {
+      const query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      query.addEventListener(
+        'change',
+        function () {
+          _snoutsum_ratio_changed();
+          watch();
+        },
+        { once: true }
+      );
+    };
+    watch();
+  },
+
   // However the dialog goes (OK, Enter, Space, Escape), the game hears of it.
   snoutsum_page_listen_message: function () {
     Module.page.dialog.addEventListener('close', function () {

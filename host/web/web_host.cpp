@@ -25,6 +25,7 @@ void snoutsum_page_panel_text(const char* text, int pixels, int bold, int italic
 void snoutsum_page_panel_paint(int left, int top, int width, int height);
 void snoutsum_page_show_message(const char* prompt, const char* title);
 void snoutsum_page_listen_message();
+void snoutsum_page_watch_ratio();
 }
 
 namespace snoutsum::web {
@@ -77,6 +78,14 @@ EM_BOOL onTouchStart(int, const EmscriptenTouchEvent*, void* button)
     return EM_TRUE; // no mouse events, no click, no double-tap zoom after it
 }
 
+// A zoom comes with a resize (the page is fewer CSS pixels wide); a move to
+// another screen only with the ratio's media query (page_library.js).
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* host)
+{
+    static_cast<WebHost*>(host)->ratioChanged();
+    return EM_FALSE;
+}
+
 EM_BOOL onFrame(double, void* host)
 {
     static_cast<WebHost*>(host)->frame();
@@ -87,7 +96,7 @@ EM_BOOL onFrame(double, void* host)
 
 // ---- the title panel
 
-int PagePanel::layout_pixels(double points) { return layout::pointsToPixels(points); }
+void PagePanel::setFontPoints(double points) { pixels_ = layout::pointsToPixels(points); }
 
 void PagePanel::setPanelHeight(int height)
 {
@@ -170,6 +179,8 @@ WebHost::WebHost(ClockRandom random) :
 
     theHost = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    snoutsum_page_watch_ratio();
     for (const TouchButton& b : kTouchButtons)
         emscripten_set_touchstart_callback(b.selector, const_cast<TouchButton*>(&b), EM_FALSE, onTouchStart);
     snoutsum_page_listen_message();
@@ -179,6 +190,7 @@ WebHost::WebHost(ClockRandom random) :
 WebHost::~WebHost()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     for (const TouchButton& b : kTouchButtons)
         emscripten_set_touchstart_callback(b.selector, nullptr, EM_FALSE, nullptr);
     theHost = nullptr;
@@ -242,6 +254,12 @@ void WebHost::frame()
         paint();
     if (due_ || (dirty_ && !gate().messageOpen()))
         requestFrame();
+}
+
+void WebHost::ratioChanged()
+{
+    if (layout::wholeScaleFactor(snoutsum_page_device_ratio()) != scale_)
+        changed();
 }
 
 void WebHost::show()
@@ -324,6 +342,14 @@ void WebHost::paint()
 }
 
 } // namespace snoutsum::web
+
+// Called by the page when its device pixel ratio changes: a zoom, or the
+// window moved to another screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_ratio_changed()
+{
+    if (snoutsum::web::theHost)
+        snoutsum::web::theHost->ratioChanged();
+}
 
 // Called by the page when the dialog closes, however it was dismissed.
 extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_message_closed()

@@ -21,6 +21,7 @@
 
 #include "host/host_base.h"
 #include "host/title_panel.h"
+#include "screen/layout.h"
 
 namespace snoutsum::web {
 
@@ -34,7 +35,7 @@ public:
     void setPanelWidth(int width) override;
     void movePanel(int left, int top) override;
     void setBackColour(Rgb colour) override;
-    void setFontPoints(double points) override { pixels_ = layout_pixels(points); }
+    void setFontPoints(double points) override;
     void setBold(bool on) override { bold_ = on; }
     void setItalic(bool on) override { italic_ = on; }
     void setTextColour(Rgb colour) override { textColour_ = colour; }
@@ -58,13 +59,12 @@ private:
         Rgb colour;
         int x, y; // in the panel's drawing area
     };
-    static int layout_pixels(double points);
     void drawOne(const Text& t) const;
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Rgb backColour_{};
     std::vector<Text> texts_;
-    int pixels_ = 13;
+    int pixels_ = layout::pointsToPixels(10); // the key list's size, until the title sets one
     bool bold_ = false, italic_ = false;
     Rgb textColour_{255, 255, 255};
     int x_ = 0, y_ = 0;
@@ -94,6 +94,7 @@ public:
     // The page's events, from its callbacks.
     bool keyDown(const char* keyName, bool shift, bool control, bool alt);
     void touchKey(std::int16_t code);
+    void ratioChanged();
     void frame();
     void messageClosed();
 

@@ -9,10 +9,12 @@ edges, Z, the climb, two games over dismissed with Enter and Space, the
 frozen board, the title again pixel for pixel, the canvas against the Qt
 window's picture with the glyphs masked) or "more" (games over dismissed
 with Escape and a click, a bad seed, a zoom of 2, the touch buttons, offline
-play through the service worker, nothing stored, nothing from elsewhere).
+play through the service worker, a new version replacing the kept one,
+nothing stored, nothing from elsewhere, a site without its program).
 Every part fails on any console error or warning."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -82,9 +84,9 @@ def hog_yellow_row(xpm_path):
 class Game:
     """One page of the game and what the test does with it."""
 
-    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False):
+    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400)):
         self.scale = scale
-        self.browser = devtools.Browser(scale=scale)
+        self.browser = devtools.Browser(width=size[0], height=size[1], scale=scale)
         if touch:
             self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             self.browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
@@ -379,6 +381,28 @@ def part_more(server, args):
     finally:
         game.close()
 
+    # A window too small for the page: the page can scroll, and the keys
+    # the game takes still do not scroll it.
+    game = Game(server, size=(260, 150))
+    try:
+        b = game.browser
+        # Half the canvas is below the fold: read from the canvas itself.
+        end = time.time() + 10
+        while not game.backing_store().find(NAME_PINK) and time.time() < end:
+            time.sleep(0.05)
+        scrollable = b.evaluate("document.documentElement.scrollHeight > innerHeight")
+        # Focusing the canvas may have brought it into view: from there on,
+        # nothing moves.
+        where = b.evaluate("[scrollX, scrollY]")
+        for name in ("X", "Down", "Down", "Space", "Right", "Down"):
+            game.press(name)
+        time.sleep(0.2)
+        check(scrollable and b.evaluate("[scrollX, scrollY]") == where and
+              blue_tiles(game.backing_store()) == [(4, 4), (4, 5)],
+              "on a page that can scroll, arrows and Space do not scroll it, and play")
+    finally:
+        game.close()
+
     game = Game(server, "?seed=12abc")
     try:
         b = game.browser
@@ -401,6 +425,21 @@ def part_more(server, args):
         uneven = sum(1 for y in range(0, title2.height, 2) for x in range(0, title2.width, 2)
                      if len({title2.at(x, y), title2.at(x + 1, y), title2.at(x, y + 1), title2.at(x + 1, y + 1)}) > 1)
         check(uneven > 100, "the title's letters are drawn at the device's resolution (%d split blocks)" % uneven)
+        # A zoom on the title, where nothing else paints: the canvas follows,
+        # there and back. A browser's zoom makes the page fewer CSS pixels
+        # wide as it raises the ratio; so does this.
+        for factor in (3, 2):
+            side = 400 * 2 // factor
+            b.send("Emulation.setDeviceMetricsOverride", width=side, height=side, deviceScaleFactor=factor,
+                   mobile=False)
+            try:
+                b.wait_for("document.getElementById('game').width === %d" % (factor * WIDTH), timeout=5)
+                followed = True
+            except RuntimeError:
+                followed = False
+            check(followed, "a zoom to %d on the title gives the canvas %d pixels a row" % (factor, factor * WIDTH))
+        time.sleep(0.2)
+        check(game.shot() == title2, "back at 2 the title is as it was")
         game.press("X")
         for name in ("Left", "Up"):
             game.press(name)
@@ -419,7 +458,7 @@ def part_more(server, args):
         check([(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(board, c, r, 2) == BLUE] ==
               [(2, 3), (2, 4)], "the cursor moved at zoom 2")
         problems = game.console_problems()
-        check(not problems, "no console error or warning at zoom 2: %r" % problems)
+        check(not problems, "no console error or warning at zoom 2 and 3: %r" % problems)
     finally:
         game.close()
 
@@ -472,6 +511,73 @@ def part_more(server, args):
         game.close()
 
 
+def part_update(args):
+    """A new version of the site replaces the kept one: the copy of the site
+    served here is changed as a new build changes it (a file, and the
+    worker's cache name with it), and the next visits get the new one,
+    online and then offline."""
+    folder = tempfile.mkdtemp(prefix="snoutsum-site-")
+    site = os.path.join(folder, "site")
+    shutil.copytree(args.site, site)
+    server = devtools.Server(site).start()
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        old_caches = b.evaluate("caches.keys()", await_promise=True)
+        check(len(old_caches) == 1, "the first visit keeps the site in one cache: %r" % old_caches)
+        with open(os.path.join(site, "page.css"), "a") as f:
+            f.write("/* the next version */\n")
+        worker = os.path.join(site, "sw.js")
+        text = open(worker).read()
+        open(worker, "w").write(text.replace(old_caches[0], old_caches[0] + "-next"))
+        b.navigate(server.url("?seed=%d" % SEED))
+        try:
+            b.wait_for("caches.keys().then(k => k.join() === %r)" % (old_caches[0] + "-next"), timeout=20,
+                       await_promise=True)
+            replaced = True
+        except RuntimeError:
+            replaced = False
+        check(replaced, "the next visit's worker keeps the new version and drops the old")
+        server.stop()
+        b.navigate(server.url("?seed=%d" % SEED))
+        game.wait_for_title()
+        css = b.evaluate("fetch('page.css').then(r => r.text())", await_promise=True)
+        check(css.endswith("/* the next version */\n"), "offline, the new version is what is served")
+        problems = [p for p in game.console_problems() if "ERR_CONNECTION_REFUSED" not in p[1]]
+        check(not problems, "no console error or warning across the update: %r" % problems)
+    finally:
+        game.close()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def part_broken(args):
+    """A site whose program is missing (a broken upload, a server that
+    refuses it): one line on the page instead of the game."""
+    folder = tempfile.mkdtemp(prefix="snoutsum-site-")
+    site = os.path.join(folder, "site")
+    shutil.copytree(args.site, site)
+    os.remove(os.path.join(site, "snoutsum.wasm"))
+    server = devtools.Server(site).start()
+    game = Game(server)
+    try:
+        b = game.browser
+        try:
+            b.wait_for("!document.getElementById('error').hidden")
+        except RuntimeError:
+            pass
+        line = b.evaluate("document.getElementById('error').textContent")
+        check(not b.evaluate("document.getElementById('error').hidden") and line and "\n" not in line and
+              b.evaluate("document.getElementById('window').hidden"),
+              "without its program the page shows one line instead of the game: %r" % line)
+    finally:
+        game.close()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("part", choices=["play", "more"])
@@ -484,6 +590,9 @@ def main():
         {"play": part_play, "more": part_more}[args.part](server, args)
     finally:
         server.stop()
+    if args.part == "more":
+        part_update(args)
+        part_broken(args)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

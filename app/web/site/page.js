@@ -22,6 +22,10 @@
   });
 
   window.Module = {
+    // The program could not start or stopped on an error of its own.
+    onAbort: function () {
+      showError('The game stopped on an error.');
+    },
     page: {
       canvas: canvas,
       dialog: dialog,
@@ -50,6 +54,13 @@
 
   // Keys go to the game from the first moment, without a click.
   canvas.focus();
+
+  if (typeof WebAssembly !== 'object') {
+    showError('This browser cannot run the game: it has no WebAssembly.');
+  }
+  document.querySelector('script[src="snoutsum.js"]').addEventListener('error', function () {
+    showError('The game could not be loaded.');
+  });
 
   // The program (snoutsum.js, the next script of the page) and its faces
   // load side by side; the program starts only once the faces are in, so its
