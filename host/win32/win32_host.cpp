@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "host/tick_grid.h"
 #include "host/virtual_keys.h"
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
@@ -71,16 +72,25 @@ void Win32Host::scheduleWake(std::optional<Duration> due)
     if (!timer_)
         return;
     if (!due_) {
-        if (armed_)
+        if (armed_ || periodic_)
             CancelWaitableTimer(timer_);
-        armed_ = false;
+        armed_ = periodic_ = false;
         return;
     }
     // Already set for that time and not yet fired: nothing to change.
     if (armed_ && armedFor_ == *due_)
         return;
+    // The timer repeats on the grid's period, so while the ticks follow one
+    // another on the grid it is already set for the next one.
+    if (periodic_ && *due_ == armedFor_ + TickGrid::kPeriod) {
+        armed_ = true;
+        armedFor_ = *due_;
+        return;
+    }
     const LARGE_INTEGER when = relativeDueTime(*due_ - now());
-    armed_ = SetWaitableTimer(timer_, &when, 0, nullptr, nullptr, FALSE) != 0;
+    const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(TickGrid::kPeriod);
+    armed_ = periodic_ =
+        SetWaitableTimer(timer_, &when, static_cast<LONG>(period.count()), nullptr, nullptr, FALSE) != 0;
     armedFor_ = *due_;
 }
 

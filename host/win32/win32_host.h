@@ -35,6 +35,7 @@ private:
     std::optional<Duration> due_; // the next tick's due time, while a timer runs
     HANDLE timer_ = nullptr;      // signalled at due_
     bool armed_ = false;          // set and not yet seen to fire
+    bool periodic_ = false;       // repeating every grid period from armedFor_
     Duration armedFor_{};         // the due time it is set for
     bool raisedTimerResolution_ = false;
 };
