@@ -54,14 +54,14 @@ std::wstring firstInstalled(std::initializer_list<std::wstring> faces)
 // other Japanese faces.
 std::wstring chooseTileFace()
 {
-    return firstInstalled(
-        {toWide(fonts::kTileFace), L"MS PGothic", toWide(fonts::kTileFallbackFace), L"Meiryo", L"Yu Gothic UI"});
+    return firstInstalled({toWide(fonts::kTileFace), toWide(fonts::kTileFaceEnglish),
+                           toWide(fonts::kTileFallbackFace), L"Meiryo", L"Yu Gothic UI"});
 }
 
 std::wstring chooseTitleFace()
 {
-    return firstInstalled({toWide(fonts::kTitleFace), L"MS Gothic", toWide(fonts::kTitleFallbackFace),
-                           L"MS UI Gothic", L"Yu Gothic UI"});
+    return firstInstalled({toWide(fonts::kTitleFace), toWide(fonts::kTitleFaceEnglish),
+                           toWide(fonts::kTitleFallbackFace), L"MS UI Gothic", L"Yu Gothic UI"});
 }
 
 Scene::Scene(const std::wstring& tileFace, const std::wstring& titleFace, int scale) :
@@ -145,7 +145,8 @@ void Scene::paint(HDC dc) const
     const auto value = layout::kScoreValue;
     const auto caption = layout::kScoreCaption;
     paintLabel(dc, scaled(value.left, value.top, value.width, value.height), scoreText_, DT_RIGHT);
-    paintLabel(dc, scaled(caption.left, caption.top, caption.width, caption.height), L"SCORE", DT_LEFT);
+    paintLabel(dc, scaled(caption.left, caption.top, caption.width, caption.height),
+               toWide(layout::kScoreCaptionText), DT_LEFT);
     SelectObject(dc, previous);
 
     gdi::drawPicture(dc, hogPicture(), hogLeft_ * scale_, hogTop_ * scale_, scale_);
