@@ -20,6 +20,8 @@ JOBS := 2
 # fetch, which would take the .wasm's path for an address.
 WEB_DIR := build-web
 WEB_EMULATOR := /usr/bin/node;--no-experimental-fetch
+# The site alone needs neither GoogleTest nor a browser; make test sets its own.
+WEB_FLAGS := -DBUILD_TESTING=OFF
 # make bench: the game timed against empty windows of its toolkits, written to
 # docs/benchmarks.md by bench/run-bench, and the site in headless Chromium
 # against an empty page, written to docs/benchmarks-web.md by
@@ -86,9 +88,7 @@ windows: deps
 	cmake --build $(WINDOWS_DIR) -j$(JOBS)
 	cmake --build $(WINDOWS_DIR) --target package
 
-# The site alone: no tests, so it needs neither GoogleTest nor a browser.
 web: DEPS ?= web
-web: WEB_FLAGS ?= -DBUILD_TESTING=OFF
 web: deps
 	emcmake cmake -S . -B $(WEB_DIR) -DSNOUTSUM_HOST=web -DCMAKE_CROSSCOMPILING_EMULATOR="$(WEB_EMULATOR)" $(WEB_FLAGS)
 	cmake --build $(WEB_DIR) -j$(JOBS)
