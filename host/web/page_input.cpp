@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "host/number_text.h"
 #include "host/virtual_keys.h"
 
 namespace snoutsum::web {
@@ -22,17 +23,6 @@ constexpr std::array<std::pair<std::string_view, std::int16_t>, 10> kNamedKeys{{
     {"Alt", key::Alt},
 }};
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // application/x-www-form-urlencoded: "+" is a space, "%HH" a byte; a "%"
 // without two hex digits stays as it is, as browsers leave it.
 std::string percentDecoded(std::string_view text)
@@ -42,8 +32,8 @@ std::string percentDecoded(std::string_view text)
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
             i += 2;
         } else {
             out += c;

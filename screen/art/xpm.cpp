@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "host/number_text.h"
+
 namespace snoutsum {
 
 namespace {
@@ -43,17 +45,6 @@ bool toInt(std::string_view word, int& value)
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
     return error == std::errc() && stop == end;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 Rgb parseColour(std::string_view text)
