@@ -145,8 +145,9 @@ void Scene::paint(HDC dc) const
     const auto value = layout::kScoreValue;
     const auto caption = layout::kScoreCaption;
     paintLabel(dc, scaled(value.left, value.top, value.width, value.height), scoreText_, DT_RIGHT);
-    paintLabel(dc, scaled(caption.left, caption.top, caption.width, caption.height),
-               toWide(layout::kScoreCaptionText), DT_LEFT);
+    // Converted once: the caption never changes, and paint runs every tick.
+    static const std::wstring captionText = toWide(layout::kScoreCaptionText);
+    paintLabel(dc, scaled(caption.left, caption.top, caption.width, caption.height), captionText, DT_LEFT);
     SelectObject(dc, previous);
 
     gdi::drawPicture(dc, hogPicture(), hogLeft_ * scale_, hogTop_ * scale_, scale_);
