@@ -43,15 +43,20 @@ namespace {
 // What a title bar keeps beside its caption: an icon and up to three buttons.
 constexpr int kCaptionButtonRoom = 4 * 24;
 
+// A title bar's face is usually a bold one a little larger than a box's
+// text. The caption is measured in the box's own face made this much larger
+// instead: measuring it in bold would load the bold face's file (about
+// 0.2 MiB) only to size a spacer.
+constexpr double kCaptionFaceScale = 1.4;
+
 // A message box fits itself to its short text, and a window manager then cuts
 // its caption ("GAME O..."). A title bar also holds the frame's buttons and
-// margins: room for the caption twice over, in a bold face a little larger
-// than the box's own, holds it in full under the usual window managers.
+// margins: room for the caption twice over, in a face as large as the title
+// bar's, holds it in full under the usual window managers.
 void widenForCaption(QMessageBox& box)
 {
     QFont captionFont = box.font();
-    captionFont.setBold(true);
-    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.25);
+    captionFont.setPointSizeF(captionFont.pointSizeF() * kCaptionFaceScale);
     const int width = 2 * QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + kCaptionButtonRoom;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
