@@ -12,6 +12,9 @@ namespace snoutsum {
 inline constexpr int kColumns = 4;
 inline constexpr int kRows = 5;
 inline constexpr int tileIndex(int column, int row) { return 10 * column + row; }
+// Slots 0 to 45: the last tile, (4, 5), is slot 45. The slots between tiles
+// are never used; indexing by the tile's own number keeps every table plain.
+inline constexpr int kTileSlots = tileIndex(kColumns, kRows) + 1;
 
 // Where every game starts, and so what the window shows before the first key:
 // the cursor's upper tile, and the pig's top edge at the foot of the pole,

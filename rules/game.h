@@ -36,7 +36,7 @@ public:
     int points = 0;
     int curcol = kCursorStartColumn;
     int currow = kCursorStartRow;
-    std::array<int, 46> cells{}; // tile (c, r) is slot 10 * c + r
+    std::array<int, kTileSlots> cells{}; // tile (c, r) is slot 10 * c + r
     int hold = 0;
     int slidetick = 0;
     int slidelen = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "host/host_services.h"
 #include "host/qt/controls.h"
 
 class QKeyEvent;
@@ -35,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    std::array<Tile*, 46> labels_{};
+    std::array<Tile*, kTileSlots> labels_{};
     QLabel* scoreValue_ = nullptr;
     Sprite* hog_ = nullptr;
     PictureBox* title_ = nullptr;

@@ -110,7 +110,7 @@ private:
         std::string text;
         Rgb colour;
     };
-    std::array<Tile, 46> tiles_{};
+    std::array<Tile, kTileSlots> tiles_{};
     std::string score_ = "0";
     int hogLeft_, hogTop_;
     bool titleVisible_ = true;

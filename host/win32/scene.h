@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "host/host_services.h"
 #include "host/win32/gdi.h"
 #include "host/win32/picture_box.h"
 
@@ -54,7 +55,7 @@ private:
 
     gdi::Owned<HFONT> tileFont_;
     gdi::Owned<HFONT> scoreFont_;
-    std::array<Tile, 46> tiles_{};
+    std::array<Tile, kTileSlots> tiles_{};
     std::wstring scoreText_;
     int hogLeft_, hogTop_;
     PictureBox title_;
