@@ -1,6 +1,6 @@
 #pragma once
 // The host services on Qt: the window's controls, a wake-up at the next
-// tick's exact due time (MonotonicWake), the modal QMessageBox, and the
+// tick's exact due time (MonotonicWake), the modal MessageBox, and the
 // translation of Qt's keys. The gate, the grid and the random source are
 // every host's (HostBase).
 

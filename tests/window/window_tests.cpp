@@ -5,9 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QRawFont>
 #include <QTimer>
 #include <string_view>
@@ -399,10 +400,22 @@ struct SeenBox {
     std::vector<std::pair<QString, bool>> buttons;
 };
 
+// A key pressed and released where a player's key goes: the widget with the
+// focus, or the box itself. Keys a widget leaves alone go on to the box.
+void pressOn(QWidget& box, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = box.focusWidget() ? box.focusWidget() : &box;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
 // Plays on from the board to the next game over with `points`, watches the
 // box, tries a key and waits a dozen ticks' worth while it is open, then
-// presses OK and waits for the title.
-SeenBox endTheGame(Window& w, int points)
+// dismisses it with `key` and waits for the title.
+SeenBox endTheGame(Window& w, int points, int key = Qt::Key_Return,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     w.game.points = points;
     w.game.pigy = 16.05; // the next climb tick ends the game
@@ -410,18 +423,19 @@ SeenBox endTheGame(Window& w, int points)
     QTimer poll;
     QElapsedTimer openFor;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box)
             return;
         if (!openFor.isValid()) {
             openFor.start();
             seen.title = box->windowTitle();
-            seen.text = box->text();
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                seen.text += label->text();
             seen.width = box->width();
             QFont bold = box->font();
             bold.setBold(true);
             seen.captionWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
-            for (const QAbstractButton* button : box->buttons())
+            for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
                 seen.buttons.push_back({button->text(), button->icon().isNull()});
             seen.pigyWhileOpen = w.game.pigy;
             // A key sent to the window now must not reach the game.
@@ -431,9 +445,7 @@ SeenBox endTheGame(Window& w, int points)
         }
         if (openFor.elapsed() > 200 && seen.pigyBeforeOk < 0) {
             seen.pigyBeforeOk = w.game.pigy;
-            // Return, as a player dismisses it: OK is the default button.
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(box, &enter);
+            pressOn(*box, key, modifiers);
         }
     });
     poll.start(10);
@@ -471,6 +483,26 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
         // The title waits: no timer runs, and the next key gets through.
         runFor(100);
         EXPECT_EQ(w.game.pigy, 144) << "a timer ran on the title screen";
+    }
+}
+
+// Every key a player dismisses a message with: Return and the keypad's
+// Enter press the default button, Space the button with the focus, Escape
+// rejects the box. Each must close it and bring the title back.
+TEST(GameOver, ReturnEnterSpaceAndEscapeEachDismissTheMessage)
+{
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                          {Qt::Key_Enter, Qt::KeypadModifier},
+                                                          {Qt::Key_Space, Qt::NoModifier},
+                                                          {Qt::Key_Escape, Qt::NoModifier}};
+    Window w;
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        w.press(Qt::Key_Space);
+        const SeenBox seen = endTheGame(w, 0, key, modifiers);
+        EXPECT_EQ(seen.title, QStringLiteral("GAME OVER"));
+        EXPECT_TRUE(w.form.title().isVisible()) << "the message was not dismissed";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The game-over message: a modal dialog with a line of text and one OK
+// button, made when it is shown and gone when it is dismissed.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace snoutsum {
+
+// QMessageBox shows the same words and button, but its button box, icon and
+// detail machinery raised the game's peak memory by about 0.7 MiB more than
+// this dialog does, for nothing the message shows.
+class MessageBox : public QDialog {
+public:
+    MessageBox(const QString& title, const QString& text, QWidget* parent);
+
+    const QLabel& textLabel() const { return *text_; }
+    const QPushButton& okButton() const { return *ok_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLabel* text_;
+    QPushButton* ok_;
+};
+
+} // namespace snoutsum
