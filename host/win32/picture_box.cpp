@@ -19,18 +19,38 @@ int PictureBox::innerWidth() const { return std::max(1, width_ - 2 * layout::kTi
 int PictureBox::innerHeight() const { return std::max(1, height_ - 2 * layout::kTitleBorder); }
 
 // The drawing area lies inside the border. Growing keeps what was drawn and
-// fills the new part with the background colour.
+// fills the new part with the background colour; shrinking cuts off what
+// lay beyond the new edge, for good.
 void PictureBox::resize(int width, int height)
 {
     width_ = width;
     height_ = height;
-    const int w = innerWidth() * scale_;
-    const int h = innerHeight() * scale_;
-    auto grown = std::make_unique<gdi::Surface>(w, h);
-    gdi::fill(grown->dc(), RECT{0, 0, w, h}, back_);
-    if (picture_)
-        BitBlt(grown->dc(), 0, 0, picture_->width(), picture_->height(), picture_->dc(), 0, 0, SRCCOPY);
-    picture_ = std::move(grown);
+    for (DrawnText& t : drawn_) {
+        t.clipWidth = std::min(t.clipWidth, innerWidth());
+        t.clipHeight = std::min(t.clipHeight, innerHeight());
+    }
+    redraw();
+}
+
+// The bitmap holds only the part of the drawing area that can show in the
+// window: the title screen's panel reaches far past the window's edges, and
+// a bitmap of all of it would be four times the window. Whatever the panel
+// holds is its background and the texts in drawn_, each cut to its own
+// area, so the bitmap is made again from those whenever that part changes
+// (a new size, place or scale factor), and is the same picture as ever.
+void PictureBox::redraw()
+{
+    const int left = left_ + layout::kTitleBorder;
+    const int top = top_ + layout::kTitleBorder;
+    const int w = std::clamp(layout::kClientWidth - left, 1, innerWidth()) * scale_;
+    const int h = std::clamp(layout::kClientHeight - top, 1, innerHeight()) * scale_;
+    if (picture_ && picture_->width() == w && picture_->height() == h)
+        return;
+    picture_.reset(); // the old bitmap goes before the new one is made
+    picture_ = std::make_unique<gdi::Surface>(w, h);
+    gdi::fill(picture_->dc(), RECT{0, 0, w, h}, back_);
+    for (const DrawnText& t : drawn_)
+        paintText(t);
 }
 
 // Everything on the panel is its background and the texts drawn since it
@@ -42,9 +62,7 @@ void PictureBox::setScale(int scale)
         return;
     scale_ = scale;
     picture_.reset();
-    resize(width_, height_);
-    for (const DrawnText& t : drawn_)
-        paintText(t);
+    redraw();
 }
 
 void PictureBox::setPanelHeight(int height) { resize(width_, height); }
@@ -54,6 +72,7 @@ void PictureBox::movePanel(int left, int top)
 {
     left_ = left;
     top_ = top;
+    redraw();
 }
 
 void PictureBox::setBackColour(Rgb colour)

@@ -47,6 +47,7 @@ private:
     };
 
     void resize(int width, int height);
+    void redraw();
     void paintText(const DrawnText& t) const;
     int innerWidth() const;
     int innerHeight() const;
@@ -54,7 +55,7 @@ private:
     std::wstring face_;
     int left_, top_, width_, height_;
     bool visible_ = true;
-    std::unique_ptr<gdi::Surface> picture_; // the drawing area, inside the border
+    std::unique_ptr<gdi::Surface> picture_; // the drawing area's part within the window
     Rgb back_;
     Rgb text_;
     int fontPixels_;
