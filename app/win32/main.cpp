@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +20,15 @@
 namespace {
 
 // The arguments after the program's name, as UTF-8. From the wide command
-// line, split by the shell's own rules, so that a non-ASCII argument arrives
-// whole whatever the code page.
+// line as the C runtime has already split it for the wide entry point, so
+// that a non-ASCII argument arrives whole whatever the code page; splitting
+// it again through shell32 would load that dll and the two it needs, close
+// to a megabyte, for this one call.
 std::vector<std::string> arguments()
 {
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> result;
-    for (int i = 1; wide && i < count; ++i)
-        result.push_back(snoutsum::toUtf8(wide[i]));
-    LocalFree(wide);
+    for (int i = 1; __wargv && i < __argc; ++i)
+        result.push_back(snoutsum::toUtf8(__wargv[i]));
     return result;
 }
 

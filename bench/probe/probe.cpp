@@ -25,7 +25,10 @@
 //                   Z until N seconds from the start key (a game that ends
 //                   is dismissed and another started); CPU and peak RSS;
 //   --game-over     the start key alone, then waits for the "GAME OVER"
-//                   window to map: the key's and the box's times.
+//                   window to map: the key's and the box's times;
+//   --smaps PREFIX  a copy of the program's /proc/PID/smaps wherever a peak
+//                   RSS is read, as PREFIX.shown, PREFIX.idle, PREFIX.play
+//                   and PREFIX.game-over: where its memory goes, by mapping.
 // Results go to standard output as "name value..." lines, times in
 // milliseconds unless a name ends in _ns (CLOCK_MONOTONIC, or _real_ns for
 // CLOCK_REALTIME).
@@ -106,6 +109,7 @@ struct Options {
     unsigned seed = 1;
     std::string log = "/dev/null";
     std::string samples;
+    std::string smaps;
     std::vector<std::string> program;
 };
 
@@ -155,6 +159,8 @@ Options parse(int argc, char** argv)
             o.log = value("--log");
         else if (a == "--samples")
             o.samples = value("--samples");
+        else if (a == "--smaps")
+            o.smaps = value("--smaps");
         else
             fail("unknown option " + a);
     }
@@ -312,6 +318,14 @@ CpuSample cpu(pid_t pid)
 long peakRssKb(pid_t pid)
 {
     return statusField("\n" + readFile("/proc/" + std::to_string(pid) + "/status"), "VmHWM");
+}
+
+// The program's mappings at the moment its peak RSS is read, for --smaps.
+void saveSmaps(const Options& o, pid_t pid, const char* moment)
+{
+    if (o.smaps.empty())
+        return;
+    std::ofstream(o.smaps + "." + moment) << readFile("/proc/" + std::to_string(pid) + "/smaps");
 }
 
 void printCpu(const char* phase, const CpuSample& a, const CpuSample& b, Ns elapsed)
@@ -789,6 +803,7 @@ void play(Server& x, const Options& o, const Child& c, const Rect& window, Windo
     std::printf("random_keys %d\n", pressedKeys);
     printCpu("play", before, after, end - start);
     std::printf("rss_play_kb %ld\n", peakRssKb(c.pid));
+    saveSmaps(o, c.pid, "play");
     std::printf("play_game_overs %zu\n", gameOvers.size());
     std::printf("play_game_over_ms");
     for (const double g : gameOvers)
@@ -821,6 +836,7 @@ void gameOver(Server& x, const Options& o, const Child& c)
     std::printf("box_after_key_ms %.3f\n", toMs(box->at - pressed));
     printCpu("climb", before, after, box->at - pressed);
     std::printf("rss_game_over_kb %ld\n", peakRssKb(c.pid));
+    saveSmaps(o, c.pid, "game-over");
 }
 
 } // namespace
@@ -860,6 +876,7 @@ int main(int argc, char** argv)
     const Window window = o.damage ? firstFrameByDamage(x, o, c, *o.rect, o.stableMs)
                                    : firstFrame(x, o, c, *o.rect, o.gameOver ? 500 : o.stableMs, !o.gameOver);
     std::printf("rss_shown_kb %ld\n", peakRssKb(c.pid));
+    saveSmaps(o, c.pid, "shown");
     x.focus(window);
     sleepMs(500);
     if (o.idleS > 0) {
@@ -870,6 +887,7 @@ int main(int argc, char** argv)
             failEnded("while it idled");
         printCpu("idle", before, cpu(c.pid), now() - start);
         std::printf("rss_idle_kb %ld\n", peakRssKb(c.pid));
+        saveSmaps(o, c.pid, "idle");
     }
     if (o.playS > 0)
         play(x, o, c, *o.rect, window);

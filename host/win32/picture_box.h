@@ -1,13 +1,12 @@
 #pragma once
-// The title panel on Win32: a picture box whose drawing goes onto a memory
-// bitmap, so the picture stays while the panel is hidden or covered and is
-// copied to the window whenever the window paints. The bitmap is at the
-// window's scale factor; the texts drawn since the last erase are kept, so
-// that a new factor draws them afresh rather than stretching the old ones.
+// The title panel on Win32: a picture box that keeps what is drawn on it
+// (its background and the texts drawn since the last erase) and paints it
+// onto the window whenever the window paints, so the picture stays while the
+// panel is hidden or covered, and a new scale factor draws the texts afresh
+// rather than stretching the old ones.
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,14 +46,13 @@ private:
     };
 
     void resize(int width, int height);
-    void paintText(const DrawnText& t) const;
+    void paintText(HDC dc, const DrawnText& t, int left, int top) const;
     int innerWidth() const;
     int innerHeight() const;
 
     std::wstring face_;
     int left_, top_, width_, height_;
     bool visible_ = true;
-    std::unique_ptr<gdi::Surface> picture_; // the drawing area, inside the border
     Rgb back_;
     Rgb text_;
     int fontPixels_;

@@ -32,6 +32,17 @@ LARGE_INTEGER relativeDueTime(Ticker::Duration wait)
     return due;
 }
 
+// timeBeginPeriod or timeEndPeriod, from winmm.dll. Looked up rather than
+// linked: linking loads winmm, and msacm32 with it, into every run, some
+// 360 KB, for a call that only the fallback timer makes.
+using TimePeriodFn = UINT(WINAPI*)(UINT);
+TimePeriodFn timePeriodFunction(HMODULE winmm, const char* name)
+{
+    return winmm ? reinterpret_cast<TimePeriodFn>(reinterpret_cast<void*>(GetProcAddress(winmm, name))) : nullptr;
+}
+
+constexpr UINT kTimerResolutionMs = 1;
+
 // The shift state that comes with the key being handled.
 int shiftState()
 {
@@ -51,7 +62,10 @@ Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(random), wind
         // system's tick, made 1 ms for as long as the game runs so that a
         // tick is handled within a millisecond rather than up to 15.6 ms late.
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-        raisedTimerResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        // From the system folder only, never a winmm.dll beside the program.
+        winmm_ = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const auto begin = timePeriodFunction(winmm_, "timeBeginPeriod");
+        raisedTimerResolution_ = begin && begin(kTimerResolutionMs) == TIMERR_NOERROR;
     }
     window_.onKeyDown = [this](std::int16_t code) { keyPressed(code, shiftState()); };
     window_.onWake = [this] { wake(); };
@@ -60,7 +74,10 @@ Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(random), wind
 Win32Host::~Win32Host()
 {
     if (raisedTimerResolution_)
-        timeEndPeriod(1);
+        if (const auto end = timePeriodFunction(winmm_, "timeEndPeriod"))
+            end(kTimerResolutionMs);
+    if (winmm_)
+        FreeLibrary(winmm_);
     if (timer_)
         CloseHandle(timer_);
 }

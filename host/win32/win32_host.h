@@ -37,6 +37,7 @@ private:
     bool armed_ = false;          // set and not yet seen to fire
     bool periodic_ = false;       // repeating every grid period from armedFor_
     Duration armedFor_{};         // the due time it is set for
+    HMODULE winmm_ = nullptr;     // loaded only to raise the timer resolution
     bool raisedTimerResolution_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "host/win32/gdi.h"
@@ -237,6 +239,72 @@ TEST(Win32PictureBox, BackColourErasesAndTextGoesOnTopOfItsCellTransparently)
         for (int x = 1; x < 99; ++x)
             ASSERT_EQ(d.at(x, y), pack(colours::kBlack)) << "left after the erase at " << x << ", " << y;
     EXPECT_EQ(d.at(0, 0), pack(colours::kGrey)) << "the panel's border";
+}
+
+// What the panel holds beyond the window's edge comes into view when the
+// panel moves, and what a shrink cut off stays cut when it grows again: each
+// way round, the same picture as a panel that was drawn where it ends up.
+TEST(Win32PictureBox, KeepsWhatLiesPastTheWindowAndLosesWhatAShrinkCutOff)
+{
+    const auto paintOf = [](PictureBox& box) {
+        auto d = std::make_unique<Drawn>();
+        box.paint(d->surface.dc());
+        return d;
+    };
+    const auto start = [](PictureBox& box, int width) {
+        box.setPanelHeight(60);
+        box.setPanelWidth(width);
+        box.movePanel(0, 0);
+        box.setBackColour(colours::kRed);
+        box.setFontPoints(10);
+        box.setTextColour(colours::kWhite);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PictureBox&)> history, direct;
+    };
+    const Case cases[] = {
+        {"text drawn past the right edge, then the panel moved left",
+         [&](PictureBox& b) {
+             start(b, 400);
+             b.setDrawingPosition(layout::kClientWidth + 20, 20);
+             b.drawText("HHH");
+             b.movePanel(-120, 0);
+         },
+         [&](PictureBox& b) {
+             start(b, 400);
+             b.movePanel(-120, 0);
+             b.setDrawingPosition(layout::kClientWidth + 20, 20);
+             b.drawText("HHH");
+         }},
+        {"text drawn, the panel shrunk across it and grown again",
+         [&](PictureBox& b) {
+             start(b, 200);
+             b.setDrawingPosition(20, 20);
+             b.drawText("HHHHHH");
+             b.setPanelWidth(30);
+             b.setPanelWidth(200);
+         },
+         [&](PictureBox& b) {
+             start(b, 30);
+             b.setDrawingPosition(20, 20);
+             b.drawText("HHHHHH");
+             b.setPanelWidth(200);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureBox history(chooseTitleFace());
+        PictureBox direct(chooseTitleFace());
+        c.history(history);
+        c.direct(direct);
+        const auto a = paintOf(history);
+        const auto b = paintOf(direct);
+        ASSERT_TRUE(a->has(colours::kWhite)) << "no text in view";
+        for (int y = 0; y < layout::kClientHeight; ++y)
+            for (int x = 0; x < layout::kClientWidth; ++x)
+                ASSERT_EQ(a->at(x, y), b->at(x, y)) << "at " << x << ", " << y;
+    }
 }
 
 // ------------------------------------------------------------ scale factors
