@@ -34,23 +34,24 @@ int widthForCaption(const QFont& boxFont, const QString& caption)
 
 } // namespace
 
-MessageBox::MessageBox(const QString& title, const QString& text, QWidget* parent) :
-    QDialog(parent), text_(new QLabel(text, this)), ok_(new QPushButton(QStringLiteral("OK"), this))
+MessageBox::MessageBox(const QString& title, const QString& text, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
-    text_->setTextFormat(Qt::PlainText);
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     // Return and Enter press the default button, Escape and the title bar's
     // close button reject the dialog, and Space presses OK, which has the
     // focus: each of them dismisses the message.
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(ok_);
+    buttonRow->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
+    layout->addWidget(label);
     layout->addLayout(buttonRow);
     layout->addItem(new QSpacerItem(widthForCaption(font(), title), 0));
     // Its size is its contents': the frame offers no resizing.

@@ -4,9 +4,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace snoutsum {
 
 // QMessageBox shows the same words and button, but its button box, icon and
@@ -16,15 +13,8 @@ class MessageBox : public QDialog {
 public:
     MessageBox(const QString& title, const QString& text, QWidget* parent);
 
-    const QLabel& textLabel() const { return *text_; }
-    const QPushButton& okButton() const { return *ok_; }
-
 protected:
     void showEvent(QShowEvent* e) override;
-
-private:
-    QLabel* text_;
-    QPushButton* ok_;
 };
 
 } // namespace snoutsum
