@@ -1,5 +1,8 @@
 #include "host/host_base.h"
 
+#include "screen/colours.h"
+#include "screen/title_screen.h"
+
 namespace snoutsum {
 
 int HostBase::wake()
@@ -20,6 +23,42 @@ void HostBase::showMessage(const std::string& prompt, const std::string& title)
     gate_.setMessageOpen(true);
     if (openMessage(prompt, title) == MessageEnd::Dismissed)
         gate_.setMessageOpen(false);
+}
+
+void HostBase::setTileText(int index, const std::string& text)
+{
+    scene_.setTileText(index, text);
+    sceneChanged();
+}
+
+void HostBase::setTileColour(int index, TileColour colour)
+{
+    scene_.setTileColour(index, colours::tileRgb(colour));
+    sceneChanged();
+}
+
+void HostBase::setScoreText(const std::string& text)
+{
+    scene_.setScoreText(text);
+    sceneChanged();
+}
+
+void HostBase::moveSprite(int left, int top)
+{
+    scene_.moveHog(left, top);
+    sceneChanged();
+}
+
+void HostBase::setTitleVisible(bool visible)
+{
+    scene_.title().setVisible(visible);
+    sceneChanged();
+}
+
+void HostBase::drawTitle()
+{
+    drawTitleScreen(scene_.title());
+    sceneChanged();
 }
 
 } // namespace snoutsum

@@ -1,10 +1,11 @@
 #pragma once
 // What every host does alike, written once: the event gate between the
 // toolkit's raw events and the game, the ticker that keeps both timers on
-// the 16 ms grid, the modal message's hold on events, and the random source.
-// A host derives from this and adds only what its toolkit does: its window
-// and controls, a wake-up at a given time, its message box and the
-// translation of its keys to virtual key codes.
+// the 16 ms grid, the modal message's hold on events, the random source, and
+// what the window shows (the scene). A host derives from this and adds only
+// what its toolkit does: a window that paints the scene, a wake-up at a
+// given time, its message box and the translation of its keys to virtual
+// key codes.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "host/event_gate.h"
 #include "host/host_services.h"
 #include "host/ticker.h"
+#include "screen/scene.h"
 
 namespace snoutsum {
 
@@ -21,9 +23,10 @@ class HostBase : public HostServices {
 public:
     using Duration = Ticker::Duration;
 
-    // The random source deals every game: clock-seeded unless start-up hands
-    // in a seeded one.
-    explicit HostBase(ClockRandom random = ClockRandom()) : random_(random) {}
+    // The scene is what the host's window paints, and lives as long as it;
+    // the random source deals every game: clock-seeded unless start-up
+    // hands in a seeded one.
+    explicit HostBase(Scene& scene, ClockRandom random = ClockRandom()) : scene_(scene), random_(random) {}
 
     // Wires the raw events, through the event gate, to the handlers of
     // whatever game start-up hands in. Nothing reaches a game before this.
@@ -42,6 +45,17 @@ public:
     void seedRandom() override { random_.seed(); }
     float nextRandom() override { return random_.next(); }
 
+    // What the window shows: each change goes into the scene, and the host
+    // hears that it has something new to paint.
+    void setTileText(int index, const std::string& text) override;
+    void setTileColour(int index, TileColour colour) override;
+    void setScoreText(const std::string& text) override;
+    void moveSprite(int left, int top) override;
+    void setTitleVisible(bool visible) override;
+    void drawTitle() override;
+
+    const Scene& scene() const { return scene_; }
+
 protected:
     // How a host's message box ends.
     enum class MessageEnd {
@@ -59,6 +73,9 @@ protected:
     // Shows the modal message with its OK button. Every event is held back
     // from the moment it shows until it is dismissed.
     virtual MessageEnd openMessage(const std::string& prompt, const std::string& title) = 0;
+    // The scene changed: the window shows it when its toolkit next paints.
+    // Several changes in one handler may come before that paint.
+    virtual void sceneChanged() = 0;
     // The clock the grid is kept on; a test host may set its own.
     virtual Duration now() const { return Ticker::clock(); }
 
@@ -69,6 +86,7 @@ protected:
     const Ticker& ticker() const { return ticker_; }
 
 private:
+    Scene& scene_;
     EventGate gate_;
     Ticker ticker_{gate_};
     ClockRandom random_;

@@ -8,6 +8,12 @@ namespace snoutsum::layout {
 
 struct Rect {
     int left, top, width, height;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    int left, top;
+    bool operator==(const Point&) const = default;
 };
 
 inline constexpr int kClientWidth = 233;

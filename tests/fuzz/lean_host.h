@@ -14,14 +14,17 @@
 
 #include "host/host_base.h"
 #include "rules/game.h"
+#include "tests/shared/own_scene.h"
 
 namespace snoutsum::test {
 
 // Slots 11..15, 21..25, 31..35 and 41..45: the twenty tiles, nothing else.
 inline constexpr bool isTile(int i) { return i >= 11 && i <= 45 && i % 10 >= 1 && i % 10 <= 5; }
 
-class LeanHost : public HostBase {
+class LeanHost : private OwnScene, public HostBase {
 public:
+    LeanHost() : HostBase(ownScene) {}
+
     using HostBase::gate;
 
     // What the window shows: each tile's text (0 until written) and colour,
@@ -106,6 +109,7 @@ public:
 
 private:
     void scheduleWake(std::optional<Duration>) override {}
+    void sceneChanged() override {}
     Duration now() const override { return clock_; }
     MessageEnd openMessage(const std::string&, const std::string&) override
     {

@@ -20,6 +20,7 @@
 #include "host/clock_random.h"
 #include "host/host_base.h"
 #include "rules/game.h"
+#include "tests/shared/own_scene.h"
 
 namespace snoutsum::test {
 
@@ -73,7 +74,7 @@ inline Lines dealLog(const Rows& dealt)
     return log;
 }
 
-class FakeHost : public HostBase {
+class FakeHost : private test::OwnScene, public HostBase {
 public:
     using HostBase::gate;
     using HostBase::ticker;
@@ -103,7 +104,7 @@ public:
     Duration clock{};
     std::optional<Duration> wakeAt;
 
-    FakeHost()
+    FakeHost() : HostBase(ownScene)
     {
         // The window as it is created, before Form_Load: the cursor's reset
         // place is blue, everything else black, the gate open.
@@ -185,6 +186,7 @@ public:
 
 private:
     void scheduleWake(std::optional<Duration> due) override { wakeAt = due; }
+    void sceneChanged() override {}
     Duration now() const override { return clock; }
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override
     {

@@ -10,6 +10,7 @@
 
 #include "host/host_base.h"
 #include "host/virtual_keys.h"
+#include "tests/shared/own_scene.h"
 
 namespace snoutsum {
 namespace {
@@ -35,7 +36,7 @@ struct Sink : EventSink {
 
 // The toolkit's part reduced to records: the wake-ups asked for, the boxes
 // shown, and a box that either runs its own loop (whileOpen) or stays open.
-class ToolkitHost : public HostBase {
+class ToolkitHost : private test::OwnScene, public HostBase {
 public:
     using HostBase::gate;
     using HostBase::messageDismissed;
@@ -47,6 +48,8 @@ public:
     MessageEnd ending = MessageEnd::Dismissed;
     std::function<void()> whileOpen;
 
+    ToolkitHost() : HostBase(ownScene) {}
+
     void setTileText(int, const std::string&) override {}
     void setTileColour(int, TileColour) override {}
     void setScoreText(const std::string&) override {}
@@ -56,6 +59,7 @@ public:
 
 private:
     void scheduleWake(std::optional<Duration> due) override { wakeUps.push_back(due); }
+    void sceneChanged() override {}
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override
     {
         boxes.push_back(title + ": " + prompt);
