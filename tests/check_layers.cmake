@@ -29,10 +29,11 @@ forbid("${toolkit}|${toolkit_folders}|\"rules/|\"app/" "the host's shared part i
 forbid("${toolkit}|${toolkit_folders}|\"rules/|\"app/" "the screen is toolkit-free"
   ${SOURCE_ROOT}/screen/*.h ${SOURCE_ROOT}/screen/*.cpp)
 # app/*.h, not recursive: what every host's start-up shares (the command
-# line) is toolkit-free; app/qt/ and app/win32/ may include anything.
+# line, the session that binds the game to its host) is toolkit-free;
+# app/qt/, app/win32/ and app/web/ may include anything.
 file(GLOB app_shared RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/app/*.h ${SOURCE_ROOT}/app/*.cpp)
 list(TRANSFORM app_shared PREPEND ${SOURCE_ROOT}/)
-forbid("${toolkit}|${toolkit_folders}|\"rules/" "the start-up every host shares is toolkit-free" ${app_shared})
+forbid("${toolkit}|${toolkit_folders}" "the start-up every host shares is toolkit-free" ${app_shared})
 forbid("\"rules/|\"app/" "a host knows the game only as an event sink"
   ${SOURCE_ROOT}/host/*.h ${SOURCE_ROOT}/host/*.cpp)
 
