@@ -1,16 +1,19 @@
-// The page's side of the web host (web_host.cpp): the canvas, the title
-// panel's picture, the sprite and the game-over dialog. Linked into the
-// program's glue with --js-library; the page (page.js) hands in the canvas,
-// the dialog and the font families through Module.page.
+// The page's side of the web host: the canvas painter's drawing
+// (canvas_painter.cpp) and the game-over dialog (web_host.cpp). Linked into
+// the program's glue with --js-library; the page (page.js) hands in the
+// canvas, the dialog and the font families through Module.page.
 mergeInto(LibraryManager.library, {
   $snoutsumPage: {
     scale: 1,
-    width: 0, // of the window's drawing area, in layout pixels
-    height: 0,
     context: null,
-    panel: null, // the title panel's picture, the size of the canvas
-    panelContext: null,
-    sprite: null,
+    pictures: [], // canvases, by the painter's number for each
+    // Hard-edged lines as drawn before, by what they depend on: the title is
+    // painted again on every change while it shows. Dropped with each new
+    // scale, and whenever it grows past what any screen of the game needs.
+    // (Made in set_scale: the library's objects are written out as text,
+    // which a Map does not survive.)
+    lines: null,
+    measure: null, // a context to measure lines with
     colour: function (rgb) {
       return '#' + (rgb | 0x1000000).toString(16).slice(1);
     },
@@ -18,13 +21,46 @@ mergeInto(LibraryManager.library, {
       const family = face === 1 ? Module.page.titleFamily : Module.page.tileFamily;
       return (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + pixels + 'px ' + family;
     },
-    // A blank canvas of the given size, its context set up to draw pixel
-    // art: no smoothing when a picture is scaled.
     canvas: function (width, height) {
       const c = document.createElement('canvas');
       c.width = width;
       c.height = height;
       return c;
+    },
+    // A line in the given font and colour with hard edges, in device
+    // pixels: a pixel of a letter is opaque, in the colour, where the
+    // outline covers at least half of it, and clear elsewhere. The letters
+    // are drawn smoothed on a scratch canvas and that coverage is cut at
+    // half, so the canvas the game shows is never read back. `left` is
+    // where the line starts on it; its top is the top of the line.
+    hardEdged: function (line, font, em, rgb) {
+      const page = snoutsumPage;
+      if (!page.measure) page.measure = page.canvas(1, 1).getContext('2d');
+      page.measure.font = font;
+      const metrics = page.measure.measureText(line);
+      const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+      // Room for an italic's lean and a bold's thickening past the advance.
+      const slack = em;
+      const width = Math.ceil(metrics.width) + 2 * slack;
+      const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent) + slack;
+      const smooth = page.canvas(width, height).getContext('2d', { willReadFrequently: true });
+      smooth.font = font;
+      smooth.fillStyle = '#fff';
+      smooth.textBaseline = 'alphabetic';
+      smooth.fillText(line, slack, ascent);
+      const coverage = smooth.getImageData(0, 0, width, height).data;
+      const hard = new ImageData(width, height);
+      const r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+      for (let i = 0; i < width * height; ++i) {
+        if (coverage[4 * i + 3] < 128) continue;
+        hard.data[4 * i] = r;
+        hard.data[4 * i + 1] = g;
+        hard.data[4 * i + 2] = b;
+        hard.data[4 * i + 3] = 255;
+      }
+      const letters = page.canvas(width, height);
+      letters.getContext('2d').putImageData(hard, 0, 0);
+      return { canvas: letters, left: slack };
     },
   },
 
@@ -39,8 +75,6 @@ mergeInto(LibraryManager.library, {
     const page = snoutsumPage;
     const canvas = Module.page.canvas;
     page.scale = scale;
-    page.width = width;
-    page.height = height;
     canvas.width = width * scale;
     canvas.height = height * scale;
     canvas.style.width = width + 'px';
@@ -48,17 +82,23 @@ mergeInto(LibraryManager.library, {
     page.context = canvas.getContext('2d', { alpha: false });
     page.context.imageSmoothingEnabled = false;
     page.context.setTransform(scale, 0, 0, scale, 0, 0);
-    page.panel = page.canvas(canvas.width, canvas.height);
-    // The letters are read back from it: kept in memory, not on the GPU.
-    page.panelContext = page.panel.getContext('2d', { willReadFrequently: true });
+    page.lines = new Map();
   },
 
-  snoutsum_page_set_sprite__deps: ['$snoutsumPage'],
-  snoutsum_page_set_sprite: function (rgba, width, height) {
-    const sprite = snoutsumPage.canvas(width, height);
+  // A picture's opaque pixels, row by row, as the next number's.
+  snoutsum_page_add_picture__deps: ['$snoutsumPage'],
+  snoutsum_page_add_picture: function (rgba, width, height) {
+    const picture = snoutsumPage.canvas(width, height);
     const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
-    sprite.getContext('2d').putImageData(pixels, 0, 0);
-    snoutsumPage.sprite = sprite;
+    picture.getContext('2d').putImageData(pixels, 0, 0);
+    snoutsumPage.pictures.push(picture);
+  },
+
+  // Each of its pixels a layout pixel: an exact block, never smoothed.
+  snoutsum_page_picture__deps: ['$snoutsumPage'],
+  snoutsum_page_picture: function (number, left, top) {
+    const picture = snoutsumPage.pictures[number];
+    snoutsumPage.context.drawImage(picture, left, top, picture.width, picture.height);
   },
 
   snoutsum_page_fill__deps: ['$snoutsumPage'],
@@ -71,12 +111,12 @@ mergeInto(LibraryManager.library, {
   // One line of text in a box, centred on the box's height, at the canvas's
   // full resolution (the context's scale applies to the outlines).
   snoutsum_page_text__deps: ['$snoutsumPage'],
-  snoutsum_page_text: function (text, face, pixels, rgb, left, top, width, height, align) {
+  snoutsum_page_text: function (text, length, face, pixels, bold, italic, rgb, left, top, width, height, align) {
     const page = snoutsumPage;
     const context = page.context;
-    const line = UTF8ToString(text);
+    const line = UTF8ToString(text, length);
     if (line === '') return;
-    context.font = page.font(face, pixels, false, false);
+    context.font = page.font(face, pixels, bold, italic);
     context.fillStyle = page.colour(rgb);
     context.textBaseline = 'alphabetic';
     context.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
@@ -87,70 +127,34 @@ mergeInto(LibraryManager.library, {
     context.fillText(line, x, top + (height - ascent - descent) / 2 + ascent);
   },
 
-  snoutsum_page_sprite__deps: ['$snoutsumPage'],
-  snoutsum_page_sprite: function (left, top) {
-    const sprite = snoutsumPage.sprite;
-    snoutsumPage.context.drawImage(sprite, left, top, sprite.width, sprite.height);
-  },
-
-  snoutsum_page_panel_clear__deps: ['$snoutsumPage'],
-  snoutsum_page_panel_clear: function (rgb) {
-    const panel = snoutsumPage.panel;
-    const context = snoutsumPage.panelContext;
-    context.fillStyle = snoutsumPage.colour(rgb);
-    context.fillRect(0, 0, panel.width, panel.height);
-  },
-
-  // Text on the title panel, in device pixels, with hard edges: a pixel of
-  // a letter is painted in full where the outline covers at least half of
-  // it and not at all elsewhere, so only the letters are painted, the
-  // background shows between them, and the name's shadow is a clean offset.
-  // (x, y) is the top of the line in the window's layout pixels.
-  snoutsum_page_panel_text__deps: ['$snoutsumPage'],
-  snoutsum_page_panel_text: function (text, pixels, bold, italic, rgb, x, y) {
+  // A hard-edged line (hardEdged) whose top-left corner is at (x, y) in
+  // layout pixels, painted only inside the clip rectangle: its clear pixels
+  // leave the canvas as it was, so only the letters are painted and the
+  // background shows between them. Placed on whole device pixels with no
+  // scaling, each of its pixels lands on one of the canvas's unchanged.
+  snoutsum_page_text_at__deps: ['$snoutsumPage'],
+  snoutsum_page_text_at: function (text, length, face, pixels, bold, italic, rgb, x, y, clipLeft, clipTop,
+                                   clipWidth, clipHeight) {
     const page = snoutsumPage;
-    const line = UTF8ToString(text);
+    const line = UTF8ToString(text, length);
+    if (line === '' || clipWidth <= 0 || clipHeight <= 0) return;
     const scale = page.scale;
-    const font = page.font(1, pixels * scale, bold, italic);
-    const probe = page.canvas(1, 1).getContext('2d');
-    probe.font = font;
-    const metrics = probe.measureText(line);
-    const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-    // Room for an italic's lean and a bold's thickening past the advance.
-    const slack = pixels * scale;
-    const width = Math.ceil(metrics.width) + 2 * slack;
-    const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent) + slack;
-    const letters = page.canvas(width, height).getContext('2d', { willReadFrequently: true });
-    letters.font = font;
-    letters.fillStyle = '#fff';
-    letters.textBaseline = 'alphabetic';
-    letters.fillText(line, slack, ascent);
-    const coverage = letters.getImageData(0, 0, width, height).data;
-
-    const panel = page.panelContext;
-    const left = x * scale - slack;
-    const top = y * scale;
-    const target = panel.getImageData(left, top, width, height);
-    const r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-    for (let i = 0; i < width * height; ++i) {
-      if (coverage[4 * i + 3] < 128) continue;
-      target.data[4 * i] = r;
-      target.data[4 * i + 1] = g;
-      target.data[4 * i + 2] = b;
-      target.data[4 * i + 3] = 255;
+    const font = page.font(face, pixels * scale, bold, italic);
+    const key = scale + ' ' + rgb + ' ' + font + ' ' + line;
+    let letters = page.lines.get(key);
+    if (!letters) {
+      if (page.lines.size >= 64) page.lines.clear();
+      letters = page.hardEdged(line, font, pixels * scale, rgb);
+      page.lines.set(key, letters);
     }
-    panel.putImageData(target, left, top);
-  },
-
-  // The panel's picture where the panel's drawing area lies, in layout pixels.
-  snoutsum_page_panel_paint__deps: ['$snoutsumPage'],
-  snoutsum_page_panel_paint: function (left, top, width, height) {
-    const page = snoutsumPage;
-    const s = page.scale;
-    const x0 = Math.max(left, 0), y0 = Math.max(top, 0);
-    const x1 = Math.min(left + width, page.width), y1 = Math.min(top + height, page.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    page.context.drawImage(page.panel, x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s, x0, y0, x1 - x0, y1 - y0);
+    const context = page.context;
+    context.save();
+    context.beginPath();
+    context.rect(clipLeft, clipTop, clipWidth, clipHeight);
+    context.clip();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.drawImage(letters.canvas, x * scale - letters.left, y * scale);
+    context.restore();
   },
 
   snoutsum_page_show_message: function (prompt, title) {

@@ -1,9 +1,10 @@
 #pragma once
-// The host services in a browser page: the window is a canvas painted from a
-// model of its controls, the title panel a picture kept beside it, the
-// wake-up the page's animation frames, the message an HTML <dialog>, and the
-// keys the page's keydown events (and the touch buttons below the game). The
-// gate, the grid and the random source are every host's (HostBase).
+// The host services in a browser page: the window is the page's canvas, on
+// which the scene every host shares is painted (CanvasPainter), the wake-up
+// the page's animation frames, the message an HTML <dialog>, and the keys the
+// page's keydown events (and the touch buttons below the game). The gate,
+// the grid, the random source and the scene's upkeep are every host's
+// (HostBase).
 //
 // The rules call showMessage and then Form_Load in one handler. Here the
 // message returns at once (MessageEnd::Later) and the handler runs on: the
@@ -13,79 +14,30 @@
 // keeps the program free of Emscripten's Asyncify, which would make it larger
 // and let a handler be re-entered while it waits.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/host_base.h"
-#include "host/title_panel.h"
-#include "screen/layout.h"
+#include "host/web/canvas_painter.h"
+#include "screen/scene.h"
 
 namespace snoutsum::web {
 
-// The title panel: its geometry and what has been drawn on it since its
-// background was last set. The page keeps the picture at the canvas's
-// resolution; when the resolution or the panel's place changes, the drawing
-// is replayed, so the letters stay sharp at every zoom and move with the panel.
-class PagePanel : public TitlePanel {
-public:
-    void setPanelHeight(int height) override;
-    void setPanelWidth(int width) override;
-    void movePanel(int left, int top) override;
-    void setBackColour(Rgb colour) override;
-    void setFontPoints(double points) override;
-    void setBold(bool on) override { bold_ = on; }
-    void setItalic(bool on) override { italic_ = on; }
-    void setTextColour(Rgb colour) override { textColour_ = colour; }
-    void setDrawingPosition(int x, int y) override
-    {
-        x_ = x;
-        y_ = y;
-    }
-    void drawText(const std::string& text) override;
-
-    // Draws the picture again at `scale` device pixels to a layout pixel.
-    void redraw(int scale);
-    // Paints the panel, frame and picture, onto the canvas.
-    void paint() const;
-
-private:
-    struct Text {
-        std::string text;
-        int pixels;
-        bool bold, italic;
-        Rgb colour;
-        int x, y; // in the panel's drawing area
-    };
-    void drawOne(const Text& t) const;
-
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    Rgb backColour_{};
-    std::vector<Text> texts_;
-    int pixels_ = layout::pointsToPixels(10); // the key list's size, until the title sets one
-    bool bold_ = false, italic_ = false;
-    Rgb textColour_{255, 255, 255};
-    int x_ = 0, y_ = 0;
-    int scale_ = 0; // of the picture the page holds; 0 before the first
+// The scene the canvas shows. HostBase is handed it as it is built, so it is
+// held in a base listed before HostBase, which is made first.
+struct WindowScene {
+    Scene windowScene;
 };
 
-class WebHost : public HostBase {
+class WebHost : private WindowScene, public HostBase {
 public:
-    // Lays out the controls as the window creates them, hands the page the
-    // sprite and listens for keys, touches and the dialog's end.
+    // Listens for keys, touches, the ratio and the dialog's end, and asks
+    // for the first frame, which paints the window as it is created.
     explicit WebHost(ClockRandom random = ClockRandom());
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
-
-    void setTileText(int index, const std::string& text) override;
-    void setTileColour(int index, TileColour colour) override;
-    void setScoreText(const std::string& text) override;
-    void moveSprite(int left, int top) override;
-    void setTitleVisible(bool visible) override;
-    void drawTitle() override;
 
     // Paints the window at once, without waiting for the page's next frame:
     // start-up calls it once the game has drawn its title.
@@ -101,25 +53,16 @@ public:
 private:
     void scheduleWake(std::optional<Duration> due) override;
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override;
+    void sceneChanged() override;
 
-    void changed();
     void requestFrame();
+    // The whole scene, at the device's present scale.
     void paint();
 
-    struct Tile {
-        std::string text;
-        Rgb colour;
-    };
-    std::array<Tile, kTileSlots> tiles_{};
-    std::string score_ = "0";
-    int hogLeft_, hogTop_;
-    bool titleVisible_ = true;
-    PagePanel panel_;
-
+    CanvasPainter painter_;
     std::optional<Duration> due_;
     bool dirty_ = true;
     bool framePending_ = false;
-    int scale_ = 0;
 };
 
 } // namespace snoutsum::web

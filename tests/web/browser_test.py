@@ -4,13 +4,14 @@ player meets it: real key and touch events, screenshots of the canvas.
 
     browser_test.py PART --site DIR --hog-xpm FILE [--window-picture TOOL]
 
-PART is "play" (the caption, the title, the start key, the cursor's walks and
-edges, Z, the climb, two games over dismissed with Enter and Space, the
-frozen board, the title again pixel for pixel, the canvas against the Qt
-window's picture with the glyphs masked) or "more" (games over dismissed
-with Escape and a click, a bad seed, a zoom of 2, the touch buttons, offline
-play through the service worker, a new version replacing the kept one,
-nothing stored, nothing from elsewhere, a site without its program).
+PART is "play" (the caption, the title and its hard edges, the start key,
+the cursor's walks and edges, Z, the climb, two games over dismissed with
+Enter and Space, the frozen board, the title again pixel for pixel, the
+canvas against the Qt window's picture with the glyphs masked) or "more"
+(games over dismissed with Escape and a click, a bad seed, zooms of 2 and 3
+with the title's letters sharp and hard-edged at each, the touch buttons,
+offline play through the service worker, a new version replacing the kept
+one, nothing stored, nothing from elsewhere, a site without its program).
 Every part fails on any console error or warning."""
 import argparse
 import os
@@ -149,6 +150,18 @@ def hog_top(picture, yellow_row, scale=1):
     return min(y for _, y in hooves) // scale - yellow_row
 
 
+# The title panel covers the whole window: black, with hard-edged letters in
+# exactly these colours and no blend of them.
+TITLE_COLOURS = {BLACK, WHITE, SHADOW, NAME_PINK}
+
+
+def split_blocks(picture, scale):
+    """How many layout pixels are not one colour across their scale x scale
+    block of device pixels: drawn finer than the layout."""
+    return sum(1 for y in range(0, picture.height, scale) for x in range(0, picture.width, scale)
+               if len({picture.at(x + i, y + j) for j in range(scale) for i in range(scale)}) > 1)
+
+
 FLAT = {BLACK, BLUE, RED, GREY, TILE_BORDER, (132, 132, 132), (255, 148, 173), (255, 181, 173),
         (255, 222, 255), (255, 255, 0)}
 
@@ -267,6 +280,9 @@ def part_play(server, args):
         found, misplaced = name_shadow(title, NAME_PINK, SHADOW)
         check(found > 100 and misplaced == 0, "the name's shadow: %d pixels, %d misplaced" % (found, misplaced))
         check(len(title.find(WHITE)) > 300, "the key list, the prompt and the credit in white")
+        blends = set(title.pixels) - TITLE_COLOURS
+        check(not blends, "the title's letters are hard-edged: no colour but theirs and black (%d others)" %
+              len(blends))
         check(b.evaluate("scrollY") == 0, "the page has not scrolled")
 
         reference = qt_picture(args.window_picture, [])
@@ -421,13 +437,10 @@ def part_more(server, args):
         title2 = game.wait_for_title()
         check(b.evaluate("[document.getElementById('game').width, document.getElementById('game').height]") ==
               [2 * WIDTH, 2 * HEIGHT], "at zoom 2 the canvas holds 466 x 368 pixels")
-        check((title2.width, title2.height) == (2 * WIDTH, 2 * HEIGHT), "and the screen shows them all")
-        uneven = sum(1 for y in range(0, title2.height, 2) for x in range(0, title2.width, 2)
-                     if len({title2.at(x, y), title2.at(x + 1, y), title2.at(x, y + 1), title2.at(x + 1, y + 1)}) > 1)
-        check(uneven > 100, "the title's letters are drawn at the device's resolution (%d split blocks)" % uneven)
         # A zoom on the title, where nothing else paints: the canvas follows,
         # there and back. A browser's zoom makes the page fewer CSS pixels
         # wide as it raises the ratio; so does this.
+        titles = {2: title2}
         for factor in (3, 2):
             side = 400 * 2 // factor
             b.send("Emulation.setDeviceMetricsOverride", width=side, height=side, deviceScaleFactor=factor,
@@ -438,8 +451,20 @@ def part_more(server, args):
             except RuntimeError:
                 followed = False
             check(followed, "a zoom to %d on the title gives the canvas %d pixels a row" % (factor, factor * WIDTH))
-        time.sleep(0.2)
+            time.sleep(0.2)
+            titles.setdefault(factor, game.shot())
         check(game.shot() == title2, "back at 2 the title is as it was")
+        # The letters are drawn from their outlines at the device's
+        # resolution, and still each device pixel is all letter or none.
+        for factor, picture in sorted(titles.items()):
+            check((picture.width, picture.height) == (factor * WIDTH, factor * HEIGHT),
+                  "at zoom %d the screen shows %d x %d pixels" % (factor, factor * WIDTH, factor * HEIGHT))
+            split = split_blocks(picture, factor)
+            check(split > 100, "at zoom %d the title's letters are drawn at the device's resolution "
+                  "(%d split blocks)" % (factor, split))
+            blends = set(picture.pixels) - TITLE_COLOURS
+            check(not blends, "at zoom %d the title's letters are hard-edged: no colour but theirs and black "
+                  "(%d others)" % (factor, len(blends)))
         game.press("X")
         for name in ("Left", "Up"):
             game.press(name)
