@@ -1,19 +1,17 @@
 // Snoutsum in a browser: start-up. Reads the seed from the page's address
-// as the desktop reads --seed, builds the host on the page's canvas, binds
-// the game to it and leaves the rest to the page's events. A seed the game
-// does not take puts one line on the page instead of the game.
+// as the desktop reads --seed, builds the host on the page's canvas, puts the
+// game on it and leaves the rest to the page's events. A seed the game does
+// not take puts one line on the page instead of the game.
 
 #include <emscripten/emscripten.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/session.h"
 #include "host/web/page_input.h"
 #include "host/web/web_host.h"
-#include "rules/game.h"
 #include "screen/caption.h"
 
 extern "C" {
@@ -33,12 +31,20 @@ std::string pageQuery()
     return query;
 }
 
+// A page has no standard streams: the address takes no --help, and a wrong
+// seed is said on the page.
+class PageOutput : public snoutsum::StartUpOutput {
+public:
+    bool answer(const std::string&) override { return false; }
+    void complain(const std::string& line) override { snoutsum_page_error(line.c_str()); }
+};
+
 // The game and its host live as long as the page: main returns, the page's
 // events go on.
 struct Program {
     snoutsum::web::WebHost host;
-    snoutsum::Game game{host};
-    explicit Program(snoutsum::ClockRandom random) : host(random) { host.bind(game); }
+    snoutsum::Session session{host};
+    explicit Program(snoutsum::ClockRandom random) : host(random) {}
 };
 
 } // namespace
@@ -49,14 +55,11 @@ int main()
 
     const std::vector<std::string> arguments = snoutsum::web::seedArguments(pageQuery());
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    const snoutsum::ParsedCommandLine parsed = snoutsum::parseCommandLine(views);
-    if (!parsed.options) {
-        snoutsum_page_error(parsed.error.c_str());
-        return 1;
-    }
-    const auto& seed = parsed.options->seed;
-    static Program program(seed ? snoutsum::ClockRandom(*seed) : snoutsum::ClockRandom());
-    program.game.Form_Load(); // deals and draws the title before the window shows
+    PageOutput output;
+    const snoutsum::StartUp startUp = snoutsum::readCommandLine(views, output);
+    if (!startUp.play)
+        return startUp.exitStatus;
+    static Program program(snoutsum::randomSource(*startUp.play));
     program.host.show();
     return 0;
 }
