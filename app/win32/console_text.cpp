@@ -19,7 +19,7 @@ bool isConsole(HANDLE h)
 bool writeTo(HANDLE h, const std::string& text)
 {
     if (isConsole(h)) {
-        const std::wstring wide = toWide(text);
+        const std::wstring wide = win32::toWide(text);
         DWORD written = 0;
         return WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
                written == wide.size();
@@ -53,7 +53,7 @@ bool showConsoleText(const std::string& text, TextKind kind)
             return true;
     }
     // Nowhere to write: the player still learns what went wrong.
-    std::wstring wide = toWide(text);
+    std::wstring wide = win32::toWide(text);
     while (!wide.empty() && wide.back() == L'\n')
         wide.pop_back();
     const UINT icon = kind == TextKind::Answer ? MB_ICONINFORMATION : MB_ICONERROR;

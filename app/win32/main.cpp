@@ -28,7 +28,7 @@ std::vector<std::string> arguments()
 {
     std::vector<std::string> result;
     for (int i = 1; __wargv && i < __argc; ++i)
-        result.push_back(snoutsum::toUtf8(__wargv[i]));
+        result.push_back(snoutsum::win32::toUtf8(__wargv[i]));
     return result;
 }
 
@@ -58,13 +58,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (options.action == snoutsum::Options::Action::Version)
         return answer(snoutsum::versionLine() + "\n");
 
-    snoutsum::Form1 window(instance, options.scale);
+    snoutsum::win32::Form1 window(instance, options.scale);
     if (!window.handle()) {
         MessageBoxW(nullptr, L"Snoutsum cannot create its window.", L"Snoutsum", MB_OK | MB_ICONERROR);
         return 1;
     }
-    snoutsum::Win32Host host(window,
-                             options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
+    snoutsum::win32::Win32Host host(window,
+                                    options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
     host.bind(game);
 

@@ -6,7 +6,7 @@
 #include "screen/caption.h"
 #include "screen/layout.h"
 
-namespace snoutsum {
+namespace snoutsum::win32 {
 
 namespace {
 
@@ -71,7 +71,7 @@ void registerClass(HINSTANCE instance, WNDPROC proc)
 } // namespace
 
 Form1::Form1(HINSTANCE instance, std::optional<int> scale) :
-    fixedScale_(scale), scene_(chooseTileFace(), chooseTitleFace())
+    fixedScale_(scale), tileFace_(chooseTileFace()), titleFace_(chooseTitleFace())
 {
     registerClass(instance, windowProc);
     const std::wstring caption = toWide(windowCaption());
@@ -90,14 +90,22 @@ Form1::Form1(HINSTANCE instance, std::optional<int> scale) :
 
 void Form1::rescale(UINT dpi)
 {
-    scene_.setScale(fixedScale_ ? *fixedScale_ : layout::wholeScaleFactor(static_cast<double>(dpi) / kBaseDpi));
-    if (!backBuffer_ || backBuffer_->width() != scene_.width())
-        backBuffer_ = std::make_unique<gdi::Surface>(scene_.width(), scene_.height());
+    const int scale =
+        std::clamp(fixedScale_ ? *fixedScale_ : layout::wholeScaleFactor(static_cast<double>(dpi) / kBaseDpi),
+                   layout::kMinScale, layout::kMaxScale);
+    if (painter_ && scale == scale_)
+        return;
+    scale_ = scale;
+    // The painter first: it paints into the old buffer's device context.
+    painter_.reset();
+    backBuffer_ = std::make_unique<gdi::Surface>(layout::kClientWidth * scale_, layout::kClientHeight * scale_);
+    painter_ = std::make_unique<GdiPainter>(backBuffer_->dc(), scale_, tileFace_, titleFace_);
 }
 
+// The outer size for a drawing area of the layout's size times the factor.
 SIZE Form1::outerSize(UINT dpi) const
 {
-    const RECT outer = frameFor(RECT{0, 0, scene_.width(), scene_.height()}, dpi);
+    const RECT outer = frameFor(RECT{0, 0, layout::kClientWidth * scale_, layout::kClientHeight * scale_}, dpi);
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
@@ -212,9 +220,8 @@ void Form1::showChanges()
     if (!stale_ || !window_ || !shown_)
         return;
     stale_ = false;
-    scene_.paint(backBuffer_->dc());
     HDC screen = GetDC(window_);
-    BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);
+    paintOnto(screen);
     ReleaseDC(window_, screen);
 }
 
@@ -247,9 +254,14 @@ void Form1::paint()
     paintPending_ = false;
     stale_ = false;
     HDC screen = BeginPaint(window_, &ps);
-    scene_.paint(backBuffer_->dc());
-    BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);
+    paintOnto(screen);
     EndPaint(window_, &ps);
 }
 
-} // namespace snoutsum
+void Form1::paintOnto(HDC screen)
+{
+    scene_.paint(*painter_);
+    BitBlt(screen, 0, 0, backBuffer_->width(), backBuffer_->height(), backBuffer_->dc(), 0, 0, SRCCOPY);
+}
+
+} // namespace snoutsum::win32

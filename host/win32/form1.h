@@ -1,6 +1,7 @@
 #pragma once
-// The game's one window on Win32. What it shows is its Scene, painted into a
-// back buffer and copied to the screen at once, so nothing flickers.
+// The game's one window on Win32. What it shows is the shared Scene, painted
+// through a GDI painter into a back buffer and copied to the screen at once,
+// so nothing flickers.
 
 #include <windows.h>
 
@@ -8,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host/win32/gdi.h"
-#include "host/win32/scene.h"
+#include "host/win32/gdi_painter.h"
+#include "screen/layout.h"
+#include "screen/scene.h"
 
-namespace snoutsum {
+namespace snoutsum::win32 {
 
 class Form1 {
 public:
@@ -53,16 +57,17 @@ public:
     // is on, its title bar on the screen.
     void centreOnScreen();
     void show();
-    int scale() const { return scene_.scale(); }
+    int scale() const { return scale_; }
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void paint();
-    // After a change of DPI: the factor it gives, the back buffer to match,
-    // and the outer window sized so that the drawing area is the layout's
-    // times the factor.
+    // After a change of DPI: the factor it gives, and the back buffer and
+    // its painter to match.
     void rescale(UINT dpi);
+    // Paints the scene into the back buffer and copies it onto `screen`.
+    void paintOnto(HDC screen);
     void updateModalTimer();
     SIZE outerSize(UINT dpi) const;
 
@@ -75,7 +80,12 @@ private:
     bool shown_ = false;
     int modalLoops_ = 0; // drags and menus under way
     Scene scene_;
+    // Chosen once: each choice asks Windows for its font list.
+    std::wstring tileFace_;
+    std::wstring titleFace_;
+    int scale_ = layout::kMinScale;
     std::unique_ptr<gdi::Surface> backBuffer_;
+    std::unique_ptr<GdiPainter> painter_; // paints into backBuffer_
 };
 
-} // namespace snoutsum
+} // namespace snoutsum::win32

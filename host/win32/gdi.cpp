@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace snoutsum::gdi {
+namespace snoutsum::win32::gdi {
 
 namespace {
 
@@ -43,18 +43,8 @@ Surface::~Surface()
 
 void fill(HDC dc, const RECT& r, Rgb c)
 {
-    const Owned<HBRUSH> brush(CreateSolidBrush(colour(c)));
-    FillRect(dc, &r, brush.get());
-}
-
-void frame(HDC dc, const RECT& r, Rgb c, int thickness)
-{
-    const Owned<HBRUSH> brush(CreateSolidBrush(colour(c)));
-    const int t = thickness;
-    for (const RECT& side :
-         {RECT{r.left, r.top, r.right, r.top + t}, RECT{r.left, r.bottom - t, r.right, r.bottom},
-          RECT{r.left, r.top, r.left + t, r.bottom}, RECT{r.right - t, r.top, r.right, r.bottom}})
-        FillRect(dc, &side, brush.get());
+    SetDCBrushColor(dc, colour(c));
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 // The blocks are made here rather than by StretchDIBits, whose stretching
@@ -84,4 +74,4 @@ Owned<HFONT> font(const std::wstring& face, int pixels, bool bold, bool italic, 
                                     DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
 
-} // namespace snoutsum::gdi
+} // namespace snoutsum::win32::gdi

@@ -1,5 +1,6 @@
 #pragma once
-// Small owners of GDI objects and the few drawing steps every control shares.
+// Small owners of GDI objects, the 32-bit bitmap the window is painted into,
+// and the few drawing steps the painter builds on.
 
 #include <windows.h>
 
@@ -9,7 +10,7 @@
 #include "host/rgb.h"
 #include "screen/art/xpm.h"
 
-namespace snoutsum::gdi {
+namespace snoutsum::win32::gdi {
 
 inline COLORREF colour(Rgb c) { return RGB(c.r, c.g, c.b); }
 
@@ -44,7 +45,8 @@ private:
 };
 
 // A 32-bit top-down bitmap selected into a memory device context: the
-// window's back buffer and the title panel's picture.
+// window's back buffer, which the whole scene, title panel included, is
+// painted into before it is copied to the screen; and a test's picture.
 class Surface {
 public:
     Surface(int width, int height);
@@ -66,9 +68,8 @@ private:
     std::uint32_t* bits_ = nullptr;
 };
 
+// With the device context's own brush: no brush is made for it.
 void fill(HDC dc, const RECT& r, Rgb c);
-// A line `thickness` pixels wide just inside the rectangle's edges.
-void frame(HDC dc, const RECT& r, Rgb c, int thickness = 1);
 // Each pixel of the picture as a scale x scale block, never smoothed; the
 // picture's top-left corner at (x, y).
 void drawPicture(HDC dc, const Picture& picture, int x, int y, int scale = 1);
@@ -76,4 +77,4 @@ void drawPicture(HDC dc, const Picture& picture, int x, int y, int scale = 1);
 // A font of the given pixel height (the em, as a negative height asks for).
 Owned<HFONT> font(const std::wstring& face, int pixels, bool bold, bool italic, bool antialiased, BYTE charset);
 
-} // namespace snoutsum::gdi
+} // namespace snoutsum::win32::gdi

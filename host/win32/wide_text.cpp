@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-namespace snoutsum {
+namespace snoutsum::win32 {
 
-std::wstring toWide(const std::string& utf8)
+std::wstring toWide(std::string_view utf8)
 {
     if (utf8.empty())
         return {};
@@ -14,10 +14,6 @@ std::wstring toWide(const std::string& utf8)
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
     return wide;
 }
-
-} // namespace snoutsum
-
-namespace snoutsum {
 
 std::string toUtf8(std::wstring_view wide)
 {
@@ -30,4 +26,4 @@ std::string toUtf8(std::wstring_view wide)
     return utf8;
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::win32

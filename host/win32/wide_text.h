@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace snoutsum {
+namespace snoutsum::win32 {
 
-std::wstring toWide(const std::string& utf8);
+std::wstring toWide(std::string_view utf8);
 // A lone surrogate (which a command line may hold) becomes U+FFFD.
 std::string toUtf8(std::wstring_view wide);
 
-} // namespace snoutsum
+} // namespace snoutsum::win32

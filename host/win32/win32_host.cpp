@@ -9,10 +9,8 @@
 #include "host/virtual_keys.h"
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
-#include "screen/colours.h"
-#include "screen/title_screen.h"
 
-namespace snoutsum {
+namespace snoutsum::win32 {
 
 namespace {
 
@@ -52,7 +50,7 @@ int shiftState()
 
 } // namespace
 
-Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(random), window_(window)
+Win32Host::Win32Host(Form1& window, ClockRandom random) : HostBase(window.scene(), random), window_(window)
 {
     // The loop waits for its messages and this timer at once, and wakes when
     // a tick falls due, not before and not every millisecond in between.
@@ -138,41 +136,9 @@ int Win32Host::run()
     }
 }
 
-void Win32Host::setTileText(int index, const std::string& text)
-{
-    window_.scene().setTileText(index, toWide(text));
-    window_.changed();
-}
-
-void Win32Host::setTileColour(int index, TileColour colour)
-{
-    window_.scene().setTileColour(index, colours::tileRgb(colour));
-    window_.changed();
-}
-
-void Win32Host::setScoreText(const std::string& text)
-{
-    window_.scene().setScoreText(toWide(text));
-    window_.changed();
-}
-
-void Win32Host::moveSprite(int left, int top)
-{
-    window_.scene().moveHog(left, top);
-    window_.changed();
-}
-
-void Win32Host::setTitleVisible(bool visible)
-{
-    window_.scene().title().setVisible(visible);
-    window_.changed();
-}
-
-void Win32Host::drawTitle()
-{
-    drawTitleScreen(window_.scene().title());
-    window_.changed();
-}
+// Shown once the loop has handled what woke it, or by a WM_PAINT inside a
+// modal loop.
+void Win32Host::sceneChanged() { window_.changed(); }
 
 // The box runs its own loop, which the window's modal wake timer keeps
 // waking: the gate holds every tick and key back until it is dismissed.
@@ -184,4 +150,4 @@ HostBase::MessageEnd Win32Host::openMessage(const std::string& prompt, const std
     return MessageEnd::Dismissed;
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::win32

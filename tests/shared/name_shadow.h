@@ -1,9 +1,10 @@
 #pragma once
 // The check every host's title screen must pass, whatever drew it (the Qt
-// window offscreen, the Win32 scene, a screenshot of a real window): the
-// name's shadow shows exactly where the front copy of the name, moved by the
-// shadow's offset, is not covered by the front copy itself. A shadow pixel
-// anywhere else, or a gap in the shadow, is counted as misplaced.
+// window offscreen, the scene through the GDI painter, a screenshot of a
+// real window): the name's shadow shows exactly where the front copy of the
+// name, moved by the shadow's offset, is not covered by the front copy
+// itself. A shadow pixel anywhere else, or a gap in the shadow, is counted
+// as misplaced.
 
 #include "host/rgb.h"
 #include "screen/colours.h"

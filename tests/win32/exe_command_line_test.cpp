@@ -102,7 +102,7 @@ TEST(Win32CommandLine, OnAConsoleTheTextGoesToThatConsole)
         want.pop_back();
         const std::vector<std::wstring> lines = consoleLines();
         ASSERT_FALSE(lines.empty());
-        const bool found = std::find(lines.begin(), lines.end(), toWide(want)) != lines.end();
+        const bool found = std::find(lines.begin(), lines.end(), win32::toWide(want)) != lines.end();
         EXPECT_TRUE(found) << "not on the console: " << want;
     }
 }
@@ -123,7 +123,7 @@ TEST(Win32CommandLine, WithNoConsoleAMessageBoxSaysItAndNoGameOpens)
         ASSERT_TRUE(box) << "no message box";
         std::string want = c.status == 0 ? c.out : c.err;
         want.pop_back(); // the box shows the line without its newline
-        EXPECT_EQ(toUtf8(messageBoxText(box->handle)), want);
+        EXPECT_EQ(win32::toUtf8(messageBoxText(box->handle)), want);
         EXPECT_FALSE(hasGameWindow(p));
         PostMessageW(box->handle, WM_COMMAND, IDOK, 0);
         const auto status = p.wait(10s);

@@ -51,7 +51,7 @@ SIZE clientSize(HWND w)
 
 // The drawing area as the screen shows it.
 struct Shot {
-    std::unique_ptr<gdi::Surface> surface;
+    std::unique_ptr<win32::gdi::Surface> surface;
     std::uint32_t at(int x, int y) const { return surface->pixel(x, y) & 0xFFFFFFu; }
     int width() const { return surface->width(); }
     int height() const { return surface->height(); }
@@ -62,7 +62,7 @@ Shot shoot(HWND w)
     const SIZE size = clientSize(w);
     POINT origin{0, 0};
     ClientToScreen(w, &origin);
-    Shot shot{std::make_unique<gdi::Surface>(size.cx, size.cy)};
+    Shot shot{std::make_unique<win32::gdi::Surface>(size.cx, size.cy)};
     HDC screen = GetDC(nullptr);
     BitBlt(shot.surface->dc(), 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
     ReleaseDC(nullptr, screen);
