@@ -1,21 +1,18 @@
 // Snoutsum on Windows: start-up. Reads the command line, creates the window,
-// binds its events to the game and runs the message loop until the window
-// is closed.
+// puts the game on its host and runs the message loop until the window is
+// closed.
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/session.h"
 #include "app/win32/console_text.h"
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
 #include "host/win32/win32_host.h"
-#include "rules/game.h"
-#include "screen/caption.h"
 
 namespace {
 
@@ -32,14 +29,19 @@ std::vector<std::string> arguments()
     return result;
 }
 
-// --help and --version: status 1 when the text did not get out.
-int answer(const std::string& text)
-{
-    if (snoutsum::showConsoleText(text, snoutsum::TextKind::Answer))
-        return 0;
-    snoutsum::showConsoleText("snoutsum: cannot write to standard output\n", snoutsum::TextKind::Error);
-    return 1;
-}
+// Help, version and errors go to the console the player started the game
+// from, or to a message box when there is none.
+class ConsoleOutput : public snoutsum::StartUpOutput {
+public:
+    bool answer(const std::string& text) override
+    {
+        return snoutsum::showConsoleText(text, snoutsum::TextKind::Answer);
+    }
+    void complain(const std::string& line) override
+    {
+        snoutsum::showConsoleText(line + "\n", snoutsum::TextKind::Error);
+    }
+};
 
 } // namespace
 
@@ -47,28 +49,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     const std::vector<std::string> texts = arguments();
     const std::vector<std::string_view> views(texts.begin(), texts.end());
-    const snoutsum::ParsedCommandLine parsed = snoutsum::parseCommandLine(views);
-    if (!parsed.options) {
-        snoutsum::showConsoleText(parsed.error + "\n", snoutsum::TextKind::Error);
-        return 2;
-    }
-    const snoutsum::Options& options = *parsed.options;
-    if (options.action == snoutsum::Options::Action::Help)
-        return answer(snoutsum::helpText());
-    if (options.action == snoutsum::Options::Action::Version)
-        return answer(snoutsum::versionLine() + "\n");
+    ConsoleOutput output;
+    const snoutsum::StartUp startUp = snoutsum::readCommandLine(views, output);
+    if (!startUp.play)
+        return startUp.exitStatus;
 
-    snoutsum::win32::Form1 window(instance, options.scale);
+    snoutsum::win32::Form1 window(instance, startUp.play->scale);
     if (!window.handle()) {
         MessageBoxW(nullptr, L"Snoutsum cannot create its window.", L"Snoutsum", MB_OK | MB_ICONERROR);
         return 1;
     }
-    snoutsum::win32::Win32Host host(window,
-                                    options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
-    snoutsum::Game game(host);
-    host.bind(game);
-
-    game.Form_Load(); // deals and draws the title before anything shows
+    snoutsum::win32::Win32Host host(window, snoutsum::randomSource(*startUp.play));
+    snoutsum::Session session(host);
     window.centreOnScreen();
     window.show();
     return host.run();
