@@ -11,6 +11,9 @@
 
 #include "app/command_line.h"
 #include "app/win32/console_text.h"
+#ifdef SNOUTSUM_TICK_TRACE
+#include "bench/tick_trace/tick_trace.h" // make bench's builds only
+#endif
 #include "host/win32/form1.h"
 #include "host/win32/wide_text.h"
 #include "host/win32/win32_host.h"
@@ -66,7 +69,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     snoutsum::Win32Host host(window,
                              options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
+#ifdef SNOUTSUM_TICK_TRACE
+    host.bind(snoutsum::traced(game));
+#else
     host.bind(game);
+#endif
 
     game.Form_Load(); // deals and draws the title before anything shows
     window.centreOnScreen();
