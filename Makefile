@@ -22,20 +22,22 @@ WEB_DIR := build-web
 WEB_EMULATOR := /usr/bin/node;--no-experimental-fetch
 # The site alone needs neither GoogleTest nor a browser; make test sets its own.
 WEB_FLAGS := -DBUILD_TESTING=OFF
-# make bench: the game timed against empty windows of its toolkits, written to
-# docs/benchmarks.md by bench/run-bench, and the site in headless Chromium
-# against an empty page, written to docs/benchmarks-web.md by
-# bench/web/web-bench; not part of make test. Its own builds,
-# with the shipped flags: BENCH_DIR the game, the floors, the probe and the
-# rules bench, with the tick trace; BENCH_WINDOWS_DIR the Win32 floor and a
-# traced Snoutsum.exe. The shipped Snoutsum.exe comes from make windows.
+# make bench: the game timed against empty windows of its toolkits by
+# bench/run-bench, which keeps its figures in $(BENCH_DIR)/bench-raw.json and
+# has bench/report write docs/benchmarks.md from them (make bench-report
+# writes it again from those figures, measuring nothing), and the site in
+# headless Chromium against an empty page, written to docs/benchmarks-web.md
+# by bench/web/web-bench; not part of make test. Its own builds, with the
+# shipped flags: BENCH_DIR the game, the floors, the probe and the rules
+# bench, with the tick trace; BENCH_WINDOWS_DIR the Win32 floor and a traced
+# Snoutsum.exe. The shipped Snoutsum.exe comes from make windows.
 BENCH_DIR := build-bench
 BENCH_WINDOWS_DIR := build-bench-windows
 # Rounds of interleaved runs (floor, game, floor, game...); each takes some
 # three minutes.
 BENCH_RUNS := 7
 
-.PHONY: run test check build package check-sanitize windows web bench deps clean
+.PHONY: run test check build package check-sanitize windows web bench bench-report deps clean
 
 # Playing needs no test: the game alone is built.
 run: DEPS := run
@@ -103,6 +105,11 @@ bench: windows web
 	bench/run-bench --runs $(BENCH_RUNS) --bench-dir $(CURDIR)/$(BENCH_DIR) \
 	  --windows-bench-dir $(CURDIR)/$(BENCH_WINDOWS_DIR) --exe $(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
 	bench/web/web-bench --site $(CURDIR)/$(WEB_DIR)/site
+
+# docs/benchmarks.md again from the figures the last make bench kept: the
+# targets, the verdicts and the prose, without measuring anything.
+bench-report:
+	bench/report --data $(CURDIR)/$(BENCH_DIR)/bench-raw.json
 
 DEPS ?= test
 deps:

@@ -1,6 +1,9 @@
 #include "app/session.h"
 
 #include "screen/caption.h"
+#ifdef SNOUTSUM_TICK_TRACE
+#include "bench/tick_trace/tick_trace.h" // make bench's builds only
+#endif
 
 namespace snoutsum {
 
@@ -29,7 +32,12 @@ ClockRandom randomSource(const Options& options)
 
 Session::Session(HostBase& host) : game_(host)
 {
+#ifdef SNOUTSUM_TICK_TRACE
+    // make bench's own builds time every key and tick on its way in.
+    host.bind(traced(game_));
+#else
     host.bind(game_);
+#endif
     game_.Form_Load(); // deals and draws the title before anything shows
 }
 

@@ -11,6 +11,9 @@
 #include "app/qt/quit_on_signals.h"
 #include "app/qt/startup_failure.h"
 #include "app/qt/x11_window_watch.h"
+#ifdef SNOUTSUM_TICK_TRACE
+#include "bench/tick_trace/tick_trace.h" // make bench's builds only
+#endif
 #include "host/qt/form1.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/scaling.h"
@@ -72,7 +75,11 @@ int main(int argc, char** argv)
     snoutsum::Form1 window;
     snoutsum::QtHost host(window, options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
+#ifdef SNOUTSUM_TICK_TRACE
+    host.bind(snoutsum::traced(game));
+#else
     host.bind(game);
+#endif
 
     game.Form_Load(); // deals and draws the title before anything shows
     window.centreOnScreen();

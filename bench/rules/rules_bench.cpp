@@ -377,13 +377,6 @@ Round playGames(Table& t, std::mt19937& choose, long games)
 int main(int argc, char** argv)
 {
     const auto runStart = Clock::now();
-    // A bench build's event gate may write every delivery to the file this
-    // names: over a hundred million lines would time the disk, not the rules.
-#ifdef _WIN32
-    _putenv("SNOUTSUM_TICK_TRACE_FILE=");
-#else
-    unsetenv("SNOUTSUM_TICK_TRACE_FILE");
-#endif
     bool quick = false;
     double scale = 1;
     for (int i = 1; i < argc; ++i) {
