@@ -1,24 +1,40 @@
 # What the page's build-time tool writes, read back as the web build reads it:
-#   cmake -DTOOL=<page_assets> [-DEMULATOR=<runner;args>] -DOUTPUT_DIR=<scratch>
-#         -DVERSION_TEXT=<1.00> -P page_assets_test.cmake
+#   cmake -DOUTPUT_DIR=<scratch> -DVERSION_TEXT=<1.00> -P page_assets_test.cmake
+#         [runner and its options] <page_assets>
 # The facts must load as CMake with the caption intact, each face's
 # characters must be whole UTF-8 characters, once each, in code point order,
 # the tiles' face must hold what a tile shows, and the icons must be PNGs of
 # the sizes the facts name, a browser's two among them.
 cmake_policy(VERSION 3.25)
 set(failures "")
+
+# The words after the script's name: how to start the tool.
+set(tool "")
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_script)
+    list(APPEND tool "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "-P")
+    set(at_script TRUE)
+  elseif(at_script)
+    set(after_script TRUE)
+  endif()
+endforeach()
+if(NOT tool)
+  message(FATAL_ERROR "no tool to run: name it after the script")
+endif()
 macro(fail text)
   string(APPEND failures "\n  ${text}")
 endmacro()
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 
-execute_process(COMMAND ${EMULATOR} ${TOOL} RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
+execute_process(COMMAND ${tool} RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
 if(NOT status EQUAL 2 OR NOT error MATCHES "^usage: page_assets OUTPUT_DIR\n$")
   fail("without an output folder: status ${status}, stderr '${error}' (want 2 and the usage line)")
 endif()
 
-execute_process(COMMAND ${EMULATOR} ${TOOL} ${OUTPUT_DIR} RESULT_VARIABLE status ERROR_VARIABLE error)
+execute_process(COMMAND ${tool} ${OUTPUT_DIR} RESULT_VARIABLE status ERROR_VARIABLE error)
 if(NOT status EQUAL 0 OR NOT error STREQUAL "")
   message(FATAL_ERROR "page_assets ${OUTPUT_DIR}: status ${status}, stderr '${error}'")
 endif()
