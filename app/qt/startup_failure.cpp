@@ -182,6 +182,11 @@ void requireScreen()
     if (QGuiApplication::primaryScreen() == nullptr)
         fail("snoutsum: the Qt platform plugin " + shown(QGuiApplication::platformName()) +
              " found no screen to show the window on");
+    // It warns about the window and then makes it all the same, a raster
+    // window nothing ever shows.
+    if (QGuiApplication::platformName() == u"vkkhrdisplay")
+        fail("snoutsum: the Qt platform plugin " + shown(QGuiApplication::platformName()) +
+             " shows Vulkan surfaces only, not the game's window");
 }
 
 void releaseStartupMessages()

@@ -14,8 +14,9 @@ extern const char* const kNoDisplayLine;
 void holdStartupMessages();
 
 // Once the application object exists: a platform that came up without any
-// screen (linuxfb with no framebuffer) ends the program the same way rather
-// than when the window is first shown.
+// screen (linuxfb with no framebuffer), or one that shows Vulkan surfaces
+// only (vkkhrdisplay), where the game would play on unseen, ends the
+// program the same way rather than when the window is first shown.
 void requireScreen();
 
 // Qt's messages go to stderr again, as Qt prints them.

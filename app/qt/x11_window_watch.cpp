@@ -86,9 +86,12 @@ private:
 std::unique_ptr<QAbstractNativeEventFilter> watchWindowOnX(const QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    // The offscreen plugin offers the X11 interface too, with no connection
+    // behind it when it draws into memory: no X, nothing to watch.
+    xcb_connection_t* const connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr)
         return nullptr;
-    auto watch = std::make_unique<WindowWatch>(window, x11->connection());
+    auto watch = std::make_unique<WindowWatch>(window, connection);
     QCoreApplication::instance()->installNativeEventFilter(watch.get());
     return watch;
 }

@@ -19,7 +19,8 @@ namespace snoutsum {
 // Call once the window has been shown. Watches for as long as the result
 // lives, which must end before the window itself is destroyed, or the game's
 // own clean-up would look like someone else's doing. Null on a platform other
-// than X: a Wayland client's surfaces cannot be destroyed by another one.
+// than X (a Wayland client's surfaces cannot be destroyed by another one) and
+// on one with no X connection behind its X interface (offscreen).
 std::unique_ptr<QAbstractNativeEventFilter> watchWindowOnX(const QWidget& window);
 
 } // namespace snoutsum

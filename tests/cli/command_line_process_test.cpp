@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QLibraryInfo>
+
 #include "screen/caption.h"
 #include "tests/cli/game_process.h"
 
@@ -110,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Options, HelpAndVersion,
                                            Answer{"ShortVersion", "-v", true}),
                          byName);
 
+// Whether Qt has the platform plugin of this file name installed.
+bool platformInstalled(const std::string& file)
+{
+    return std::filesystem::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms/" +
+                                   file);
+}
+
 // A display number that no X server on this machine listens on.
 std::string unusedDisplay()
 {
@@ -137,6 +146,8 @@ TEST_P(StartWithoutAWindow, ExitsOneWithOneAccurateLine)
     const NoWindow& c = GetParam();
     if (std::string(c.name) == "FramebufferMissing" && std::filesystem::exists("/dev/fb0"))
         GTEST_SKIP() << "this machine has a framebuffer, so linuxfb finds a screen";
+    if (std::string(c.name) == "VulkanSurfacesOnly" && !platformInstalled("libqvkkhrdisplay.so"))
+        GTEST_SKIP() << "Qt's vkkhrdisplay plugin is not installed";
     rw::Environment env = withoutDisplay();
     for (const auto& [name, value] : c.env)
         env.set(name, value == "<unused display>" ? unusedDisplay() : value);
@@ -171,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoWindow{"FramebufferMissing",
                  {{"QT_QPA_PLATFORM", "linuxfb"}},
                  "snoutsum: the Qt platform plugin \"linuxfb\" found no screen to show the window on\n",
+                 {}},
+        // It would make the window all the same, and nothing would ever show it.
+        NoWindow{"VulkanSurfacesOnly",
+                 {{"QT_QPA_PLATFORM", "vkkhrdisplay"}},
+                 "snoutsum: the Qt platform plugin \"vkkhrdisplay\" shows Vulkan surfaces only, not the game's "
+                 "window\n",
                  {}}),
     byName);
 

@@ -97,6 +97,23 @@ TEST_F(OnXvfb, UnknownPlatformPluginIsNamedAndTheDisplayIsNotBlamed)
     EXPECT_EQ(r.err.find("DISPLAY"), std::string::npos) << r.err;
 }
 
+// The offscreen plugin offers X's native interface even with a display named
+// beside it, but draws into memory: the game plays there, with no X window
+// of its own to watch, until told to end.
+TEST_F(OnXvfb, OffscreenPluginBesideADisplayPlaysUntilToldToEnd)
+{
+    rw::Environment env = x->environment();
+    env.set("QT_QPA_PLATFORM", "offscreen");
+    const std::string log = (kLogs / "offscreen.stderr").string();
+    rw::ChildProcess game({kGame}, env, log);
+    const auto early = game.waitForExit(5s);
+    ASSERT_FALSE(early) << "ended at start-up with status " << *early << " (-1: by a signal; see " << log << ")";
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const auto status = game.waitForExit(10s);
+    ASSERT_TRUE(status) << "the game still runs after SIGTERM";
+    EXPECT_EQ(*status, 0);
+}
+
 class EndedBySignal : public OnXvfb, public ::testing::WithParamInterface<int> {};
 
 // The window is shown before the signal, so the signal meets the running

@@ -7,19 +7,31 @@
 #include <vector>
 
 #include "host/ticker.h"
+#include "host/virtual_keys.h"
 
 namespace snoutsum {
 namespace {
 
 using std::chrono::milliseconds;
 
-// Counts ticks; a handler for the n-th Timer2 tick may be set.
+// Counts ticks; a handler for the n-th tick of either timer, and one for a
+// key, may be set.
 struct Sink : EventSink {
     int timer1 = 0, timer2 = 0;
-    std::function<void(int)> onTimer2;
+    std::function<void(int)> onTimer1, onTimer2;
+    std::function<void()> onKey;
     void Form_Load() override {}
-    void Form_KeyDown(std::int16_t&, int) override {}
-    void Timer1_Timer() override { ++timer1; }
+    void Form_KeyDown(std::int16_t&, int) override
+    {
+        if (onKey)
+            onKey();
+    }
+    void Timer1_Timer() override
+    {
+        ++timer1;
+        if (onTimer1)
+            onTimer1(timer1);
+    }
     void Timer2_Timer() override
     {
         ++timer2;
@@ -66,6 +78,33 @@ TEST(Ticker, ATimerStartedByATickCountsOnFromThatTicksDueTime)
     r.ticker.deliverDue(milliseconds(100)); // climb ticks at 64, 80, 96
     EXPECT_EQ(r.sink.timer1, 3);
     EXPECT_EQ(r.sink.timer2, 3);
+}
+
+// The climb ends in its own tick; the next slide is started by a key seconds
+// later, outside any tick. Its first tick is due one period after the key,
+// not after the climb's last tick: counting on from that old time would owe
+// the slide a burst of catch-up ticks the moment the key is handled.
+TEST(Ticker, ATimerStartedByAKeyAfterTheTicksStoppedCountsOnFromTheKey)
+{
+    Rig r;
+    Ticker::Duration now = milliseconds(0);
+    r.sink.onTimer1 = [&](int n) {
+        if (n == 2)
+            r.ticker.setInterval(TimerId::Timer1, 0, now);
+    };
+    r.sink.onKey = [&] { r.ticker.setInterval(TimerId::Timer2, 1, now); };
+    r.ticker.setInterval(TimerId::Timer1, 1, now);
+    now = milliseconds(40);
+    EXPECT_EQ(r.ticker.deliverDue(now), 2); // climb ticks at 16, 32; the second stops it
+    EXPECT_FALSE(r.ticker.nextDue().has_value());
+
+    now = milliseconds(5000);
+    ASSERT_TRUE(r.gate.deliverKey(key::Left, 0));
+    EXPECT_EQ(r.ticker.nextDue(), milliseconds(5016));
+    EXPECT_EQ(r.ticker.deliverDue(milliseconds(5010)), 0) << "slide ticks owed before one period passed";
+    EXPECT_EQ(r.sink.timer2, 0);
+    EXPECT_EQ(r.ticker.deliverDue(milliseconds(5016)), 1);
+    EXPECT_EQ(r.sink.timer2, 1);
 }
 
 TEST(Ticker, SettingARunningTimerAgainKeepsItsGrid)
