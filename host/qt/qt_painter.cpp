@@ -36,14 +36,14 @@ QFont toQFont(const Font& font, int scale, bool hardEdged)
 const QImage& QtPainter::paintScene(const Scene& scene, int scale)
 {
     const QSize size(layout::kClientWidth * scale, layout::kClientHeight * scale);
-    if (scene_.size() != size)
-        scene_ = QImage(size, QImage::Format_RGB32);
+    if (canvas_.size() != size)
+        canvas_ = QImage(size, QImage::Format_RGB32);
     // Painted in device pixels; shown at the screen's ratio. Neither setting
     // copies the picture, which nothing else shares.
-    scene_.setDevicePixelRatio(1);
-    paintOn(scene_, scale, [&scene](Painter& painter) { scene.paint(painter); });
-    scene_.setDevicePixelRatio(scale);
-    return scene_;
+    canvas_.setDevicePixelRatio(1);
+    paintOn(canvas_, scale, [&scene](Painter& painter) { scene.paint(painter); });
+    canvas_.setDevicePixelRatio(scale);
+    return canvas_;
 }
 
 void QtPainter::paintOn(QImage& image, int scale, const std::function<void(Painter&)>& draw)
@@ -106,8 +106,9 @@ void QtPainter::textAt(std::string_view text, const Font& font, Rgb colour, int 
 // screen.
 const QImage& QtPainter::scaledPicture(const Picture& picture)
 {
-    if (pictureScale_ == scale_ && picture_.width == picture.width && picture_.pixels == picture.pixels)
-        return pictureBlocks_;
+    if (lastPictureScale_ == scale_ && lastPicture_.width == picture.width &&
+        lastPicture_.pixels == picture.pixels)
+        return lastPictureBlocks_;
     QImage blocks(picture.width * scale_, picture.height * scale_, QImage::Format_RGB32);
     for (int y = 0; y < blocks.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(blocks.scanLine(y));
@@ -116,10 +117,10 @@ const QImage& QtPainter::scaledPicture(const Picture& picture)
             line[x] = qRgb(c.r, c.g, c.b);
         }
     }
-    picture_ = picture;
-    pictureBlocks_ = std::move(blocks);
-    pictureScale_ = scale_;
-    return pictureBlocks_;
+    lastPicture_ = picture;
+    lastPictureBlocks_ = std::move(blocks);
+    lastPictureScale_ = scale_;
+    return lastPictureBlocks_;
 }
 
 void QtPainter::picture(const Picture& picture, int left, int top)

@@ -35,6 +35,8 @@ public:
     // caller's whose device pixel ratio is 1, at `scale`.
     void paintOn(QImage& image, int scale, const std::function<void(Painter&)>& draw);
 
+private:
+    // Reached only through the Painter that paintOn hands on, while it runs.
     void fill(const layout::Rect& r, Rgb colour) override;
     void textInBox(std::string_view text, const Font& font, Rgb colour, const layout::Rect& box,
                    Align align) override;
@@ -42,7 +44,6 @@ public:
                 const layout::Rect& clip) override;
     void picture(const Picture& picture, int left, int top) override;
 
-private:
     struct CachedFont {
         Font font;
         bool hardEdged;
@@ -58,16 +59,16 @@ private:
     QPainter* p_ = nullptr;
     int scale_ = 1;
 
-    QImage scene_;
+    QImage canvas_;
     // The fonts asked for at fontScale_: a handful (the tiles', the score's,
     // the title's two), each worked out once rather than on every paint.
     std::vector<CachedFont> fonts_;
     int fontScale_ = 0;
-    // The last picture drawn and its blocks at pictureScale_: the sprite,
+    // The last picture drawn and its blocks at lastPictureScale_: the sprite,
     // drawn on every paint, is blown up once per scale.
-    Picture picture_;
-    QImage pictureBlocks_;
-    int pictureScale_ = 0;
+    Picture lastPicture_;
+    QImage lastPictureBlocks_;
+    int lastPictureScale_ = 0;
 };
 
 } // namespace snoutsum::qt
