@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     snoutsum::EarlyFontconfig fontconfig; // its warnings, if any, held with Qt's
     // Qt reads options of its own; ours are not for it, so it gets only the name.
     int qtArgc = 1;
-    snoutsum::chooseScaleFactor(options.scale);
+    snoutsum::qt::chooseScaleFactor(options.scale);
     QApplication app(qtArgc, argv);
     // On Wayland the desktop matches the window to its menu entry by this.
     QGuiApplication::setDesktopFileName(QStringLiteral(SNOUTSUM_APP_ID));
@@ -72,8 +72,9 @@ int main(int argc, char** argv)
     snoutsum::quitOnSignals();
     fontconfig.join();
 
-    snoutsum::Form1 window;
-    snoutsum::QtHost host(window, options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
+    snoutsum::qt::Form1 window;
+    snoutsum::qt::QtHost host(window,
+                              options.seed ? snoutsum::ClockRandom(*options.seed) : snoutsum::ClockRandom());
     snoutsum::Game game(host);
 #ifdef SNOUTSUM_TICK_TRACE
     host.bind(snoutsum::traced(game));

@@ -7,30 +7,16 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "host/qt/form1_accessible.h"
 #include "host/qt/qt_convert.h"
 #include "screen/art/pictures.h"
 #include "screen/caption.h"
 #include "screen/colours.h"
 #include "screen/layout.h"
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 namespace {
-
-QLabel* makeScoreLabel(QWidget* parent, const layout::Rect& r, const QString& text, Qt::Alignment align)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(r.left, r.top, r.width, r.height);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setFont(gothicFont(layout::kScoreFontPixels));
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, toQColor(colours::kBlack));
-    palette.setColor(QPalette::WindowText, toQColor(colours::kWhite));
-    label->setPalette(palette);
-    return label;
-}
 
 // The icon at 32 and 64 pixels, each pixel a hard-edged block: what task
 // bars and window switchers ask of a window, at 1x and 2x. Larger sizes come
@@ -51,42 +37,33 @@ QIcon programIcon()
 
 Form1::Form1() :
     QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint)
+                         Qt::WindowCloseButtonHint),
+    spokenScore_(scene_.scoreText())
 {
+    // Before anything here tells accessibility of a change, so that the
+    // window's interface is this host's from the first.
+    installFormAccessibility();
     setWindowTitle(toQString(windowCaption()));
     setWindowIcon(programIcon());
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setFocusPolicy(Qt::StrongFocus);
+    // Black under the painted scene, as it was under the controls.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toQColor(colours::kBlack));
     setPalette(palette);
-
-    // Children created later lie on top, so the order here is the stacking
-    // order: tiles and labels at the bottom, the pig above them, the title
-    // panel above everything. The pole is painted by the window itself.
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= kRows; ++r) {
-            const int index = tileIndex(c, r);
-            auto* tile = new Tile(this);
-            const auto rect = layout::tileRect(c, r);
-            tile->move(rect.left, rect.top);
-            tile->setBackground(toQColor(colours::tileRgbAtCreation(c, r)));
-            labels_[static_cast<std::size_t>(index)] = tile;
-        }
-    }
-
-    scoreValue_ = makeScoreLabel(this, layout::kScoreValue, QStringLiteral("0"), Qt::AlignRight);
-    // score(0), the caption, never changes after this.
-    makeScoreLabel(this, layout::kScoreCaption, QString::fromUtf8(layout::kScoreCaptionText), Qt::AlignLeft);
-
-    hog_ = new Sprite(this, toQImage(hogPicture()));
-    hog_->move(layout::kHogAtStart.left, layout::kHogAtStart.top);
-
-    title_ = new PictureBox(this);
 }
 
-Tile& Form1::label(int index) { return *labels_.at(static_cast<std::size_t>(index)); }
+void Form1::sceneChanged()
+{
+    update();
+    // The rules write the score on every climb tick; a reader hears of it
+    // only when its text has changed, as it did of a label's.
+    if (scene_.scoreText() != spokenScore_) {
+        spokenScore_ = scene_.scoreText();
+        announceScoreChanged(*this);
+    }
+}
 
 void Form1::centreOnScreen()
 {
@@ -106,7 +83,7 @@ void Form1::centreOnScreen()
 }
 
 // Keys are taken here, ahead of Qt's own handling, so that Tab and the
-// arrows never move keyboard focus and no child ever sees a key.
+// arrows never move keyboard focus.
 bool Form1::event(QEvent* e)
 {
     // The window manager reports the frame it put round the window only once
@@ -123,12 +100,13 @@ bool Form1::event(QEvent* e)
     return QWidget::event(e);
 }
 
+// The whole window from the scene, painted into the painter's picture at the
+// screen's whole scale factor and put on the widget one picture pixel to one
+// device pixel.
 void Form1::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const int left = layout::kPoleX - layout::kPoleWidth / 2;
-    p.fillRect(left, layout::kPoleTop, layout::kPoleWidth, layout::kPoleBottom - layout::kPoleTop + 1,
-               toQColor(colours::kGrey));
+    const QImage& picture = painter_.paintScene(scene_, layout::wholeScaleFactor(devicePixelRatioF()));
+    QPainter(this).drawImage(QPoint(0, 0), picture);
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -1,31 +1,33 @@
 #pragma once
-// The game's one window and its controls, laid out once at creation. It
-// draws and it reports key presses; what they mean is decided elsewhere.
+// The game's one window: a single widget that paints the scene, all of it,
+// whenever it has changed or the window system asks. It draws and it reports
+// key presses; what they mean is decided elsewhere.
 
-#include <QLabel>
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <string>
 
-#include "host/host_services.h"
-#include "host/qt/controls.h"
+#include "host/qt/qt_painter.h"
+#include "screen/scene.h"
 
 class QKeyEvent;
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 class Form1 : public QWidget {
 public:
     Form1();
 
-    // Every key press, auto-repeats included, before any control sees it.
+    // Every key press, auto-repeats included.
     std::function<void(const QKeyEvent&)> onKeyPress;
 
-    // Label(10 * column + row) for the 20 board tiles.
-    Tile& label(int index);
-    QLabel& scoreValue() { return *scoreValue_; }
-    Sprite& hog() { return *hog_; }
-    PictureBox& title() { return *title_; }
+    // What the window shows: the controls' state, as the host sets it.
+    Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
+    // The scene changed: the window paints it again on the event loop's
+    // next pass, however many changes come before, and a screen reader
+    // hears of a new score.
+    void sceneChanged();
 
     // Puts the whole window, frame included, in the middle of the available
     // area of its screen, its title bar on the screen.
@@ -36,11 +38,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    std::array<Tile*, kTileSlots> labels_{};
-    QLabel* scoreValue_ = nullptr;
-    Sprite* hog_ = nullptr;
-    PictureBox* title_ = nullptr;
+    Scene scene_;
+    QtPainter painter_;
+    // The score a screen reader was last told of.
+    std::string spokenScore_;
     bool centredWithFrame_ = false;
 };
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -8,7 +8,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 namespace {
 
@@ -66,4 +66,4 @@ void MessageBox::showEvent(QShowEvent* e)
     QAccessible::updateAccessibility(&alert);
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 // QMessageBox shows the same words and button, but its button box, icon and
 // detail machinery raised the game's peak memory by about 0.7 MiB more than
@@ -17,4 +17,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -9,7 +9,7 @@
 
 #include "host/ticker.h"
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 MonotonicWake::MonotonicWake(std::function<void()> onWake) : onWake_(std::move(onWake))
 {
@@ -73,4 +73,4 @@ void MonotonicWake::expired()
     onWake_();
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

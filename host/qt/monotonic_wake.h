@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 class MonotonicWake {
 public:
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<QTimer> fallback_;
 };
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -1,6 +1,6 @@
 #include "host/qt/qt_convert.h"
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 QImage toQImage(const Picture& picture)
 {
@@ -13,4 +13,4 @@ QImage toQImage(const Picture& picture)
     return image;
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

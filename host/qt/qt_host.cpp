@@ -6,10 +6,8 @@
 #include "host/qt/message_box.h"
 #include "host/qt/qt_convert.h"
 #include "host/virtual_keys.h"
-#include "screen/colours.h"
-#include "screen/title_screen.h"
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 std::int16_t virtualKeyCode(int qtKey)
 {
@@ -34,7 +32,8 @@ std::int16_t virtualKeyCode(int qtKey)
     return key::Unlisted;
 }
 
-QtHost::QtHost(Form1& window, ClockRandom random) : HostBase(random), window_(window), wake_([this] { wake(); })
+QtHost::QtHost(Form1& window, ClockRandom random) :
+    HostBase(window.scene(), random), window_(window), wake_([this] { wake(); })
 {
     window_.onKeyPress = [this](const QKeyEvent& e) {
         const Qt::KeyboardModifiers m = e.modifiers();
@@ -51,21 +50,6 @@ void QtHost::scheduleWake(std::optional<Duration> due)
         wake_.stop();
 }
 
-void QtHost::setTileText(int index, const std::string& text) { window_.label(index).setText(toQString(text)); }
-
-void QtHost::setTileColour(int index, TileColour colour)
-{
-    window_.label(index).setBackground(toQColor(colours::tileRgb(colour)));
-}
-
-void QtHost::setScoreText(const std::string& text) { window_.scoreValue().setText(toQString(text)); }
-
-void QtHost::moveSprite(int left, int top) { window_.hog().move(left, top); }
-
-void QtHost::setTitleVisible(bool visible) { window_.title().setVisible(visible); }
-
-void QtHost::drawTitle() { drawTitleScreen(window_.title()); }
-
 HostBase::MessageEnd QtHost::openMessage(const std::string& prompt, const std::string& title)
 {
     MessageBox box(toQString(title), toQString(prompt), &window_);
@@ -73,4 +57,6 @@ HostBase::MessageEnd QtHost::openMessage(const std::string& prompt, const std::s
     return MessageEnd::Dismissed;
 }
 
-} // namespace snoutsum
+void QtHost::sceneChanged() { window_.sceneChanged(); }
+
+} // namespace snoutsum::qt

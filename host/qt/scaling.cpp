@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 void chooseScaleFactor(std::optional<int> factor)
 {
@@ -19,4 +19,4 @@ void chooseScaleFactor(std::optional<int> factor)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace snoutsum {
+namespace snoutsum::qt {
 
 // Call before the application object exists. With no factor the window
 // follows the desktop's scale factor rounded to a whole number, so every
@@ -11,4 +11,4 @@ namespace snoutsum {
 // layout::kMinScale to layout::kMaxScale), exactly that.
 void chooseScaleFactor(std::optional<int> factor);
 
-} // namespace snoutsum
+} // namespace snoutsum::qt

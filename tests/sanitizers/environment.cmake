@@ -20,7 +20,7 @@ set(ENV{LSAN_OPTIONS} "fast_unwind_on_malloc=0:suppressions=${CMAKE_CURRENT_LIST
 # (dbus-launch --autolaunch), and where dbus-launch is not installed that
 # failed start leaks the buffer it read into. Qt asks for the session bus
 # only to find the accessibility bus (the AT-SPI bridge that the xcb plugin
-# makes on the first accessibility update, a label's setText); an address
+# makes on the first accessibility update, the first new score); an address
 # where nothing listens makes that connect fail at once, without a child
 # process, and the game plays on without accessibility.
 set(ENV{DBUS_SESSION_BUS_ADDRESS} "unix:path=/nonexistent")

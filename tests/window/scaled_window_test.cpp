@@ -1,11 +1,13 @@
 // The window at a whole scale factor (SNOUTSUM_TEST_SCALE, 2 or 3), drawn
 // offscreen: the layout stays 233 x 184, every layout pixel becomes an exact
-// block of device pixels (sprite, tile borders, pole), and the title's text
-// is drawn at the finer resolution rather than blown up.
+// block of device pixels (sprite, tile borders, pole), the texts are drawn at
+// the finer resolution rather than blown up and stay in their boxes, and the
+// painter's picture covers the whole window one pixel to one device pixel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QSet>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "host/qt/form1.h"
 #include "host/qt/qt_host.h"
+#include "host/qt/qt_painter.h"
 #include "host/qt/scaling.h"
 #include "rules/game.h"
 #include "screen/art/pictures.h"
@@ -21,6 +24,7 @@
 #include "tests/window/window_rig.h"
 
 using namespace snoutsum;
+using namespace snoutsum::qt;
 using snoutsum::test::rgb;
 using snoutsum::test::Window;
 
@@ -108,6 +112,93 @@ TEST(Scaled, TitleTextIsDrawnAtTheFinerResolutionWithHardEdges)
     EXPECT_GT(splitBlocks, 100);
 }
 
+// The window is the painter's picture of the scene, all of it, each picture
+// pixel on one device pixel: nothing of the window's own background shows
+// anywhere, and nothing is stretched or shifted on the way.
+TEST(Scaled, WholeWindowIsTheScenesPictureOnePixelToOne)
+{
+    Window w;
+    w.press(Qt::Key_Space);
+    QPalette palette = w.form.palette();
+    const QRgb unpainted = qRgb(255, 0, 255);
+    palette.setColor(QPalette::Window, QColor::fromRgb(unpainted));
+    w.form.setPalette(palette);
+    const QImage img = w.grab();
+    int shown = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            shown += img.pixel(x, y) == unpainted;
+    EXPECT_EQ(shown, 0) << "the window's background shows through";
+
+    QtPainter painter;
+    const QImage& picture = painter.paintScene(w.form.scene(), gScale);
+    EXPECT_EQ(picture.size(), QSize(layout::kClientWidth * gScale, layout::kClientHeight * gScale));
+    EXPECT_EQ(picture.devicePixelRatio(), gScale);
+    EXPECT_EQ(img, picture.convertToFormat(QImage::Format_RGB32));
+}
+
+// The device pixels of a layout rectangle, less a margin of layout pixels.
+QRect devicePixels(const layout::Rect& r, int margin = 0)
+{
+    return QRect((r.left + margin) * gScale, (r.top + margin) * gScale, (r.width - 2 * margin) * gScale,
+                 (r.height - 2 * margin) * gScale);
+}
+
+// The smallest rectangle holding every pixel of an area that is not its
+// background colour; null if there is none.
+QRect inkBounds(const QImage& img, const QRect& area, QRgb background)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Each tile's digit and the score labels' words drawn in fonts scaled with
+// the window: as tall against their box as at scale 1 (a font left at its
+// layout size would come out a scale-th of it), placed in their boxes as the
+// labels align them, their ink never reaching a box's edge.
+TEST(Scaled, TextsAreScaledWithTheWindowAndStayInTheirBoxes)
+{
+    Window w;
+    w.press(Qt::Key_Space);
+    const QImage img = w.grab();
+    const int slack = 3 * gScale; // how far a glyph's ink may sit off its box's middle
+    for (int c = 1; c <= kColumns; ++c)
+        for (int r = 1; r <= kRows; ++r) {
+            SCOPED_TRACE(testing::Message() << "tile " << c << "," << r);
+            const layout::Rect tile = layout::tileRect(c, r);
+            const QRect inside = devicePixels(tile, 1);
+            const QRgb background = img.pixel(inside.topLeft());
+            const QRect ink = inkBounds(img, inside, background);
+            ASSERT_FALSE(ink.isNull()) << "no digit";
+            EXPECT_TRUE(inside.adjusted(1, 1, -1, -1).contains(ink)) << "the digit touches the border";
+            EXPECT_LE(std::abs(ink.center().x() - inside.center().x()), slack);
+            EXPECT_LE(std::abs(ink.center().y() - inside.center().y()), slack);
+            // A digit of the 27-pixel face is about 19 pixels tall.
+            EXPECT_GE(ink.height(), 14 * gScale);
+            EXPECT_LE(ink.height(), 27 * gScale);
+        }
+    const QRgb black = qRgb(0, 0, 0);
+    const QRect value = devicePixels(layout::kScoreValue);
+    const QRect valueInk = inkBounds(img, value, black);
+    ASSERT_FALSE(valueInk.isNull()) << "no score";
+    EXPECT_TRUE(value.contains(valueInk));
+    EXPECT_LE(value.right() - valueInk.right(), slack) << "the score is not right-aligned";
+    EXPECT_LE(std::abs(valueInk.center().y() - value.center().y()), slack);
+    EXPECT_GE(valueInk.height(), 6 * gScale);
+
+    const QRect caption = devicePixels(layout::kScoreCaption);
+    const QRect captionInk = inkBounds(img, caption, black);
+    ASSERT_FALSE(captionInk.isNull()) << "no caption";
+    EXPECT_TRUE(caption.contains(captionInk));
+    EXPECT_LE(captionInk.left() - caption.left(), slack) << "the caption is not left-aligned";
+    EXPECT_LE(std::abs(captionInk.center().y() - caption.center().y()), slack);
+    EXPECT_GE(captionInk.width(), 30 * gScale) << "SCORE is drawn smaller than the window";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +211,7 @@ int main(int argc, char** argv)
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    chooseScaleFactor(gScale);
+    qt::chooseScaleFactor(gScale);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -25,9 +25,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    snoutsum::Form1 form;
-    snoutsum::QtHost host(form,
-                          snoutsum::ClockRandom(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10))));
+    snoutsum::qt::Form1 form;
+    snoutsum::qt::QtHost host(
+        form, snoutsum::ClockRandom(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10))));
     snoutsum::Game game(host);
     host.bind(game);
     game.Form_Load();
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         if (arg == "--hog-top" && i + 1 < argc) {
             const int top = std::atoi(argv[++i]);
             // Climb ticks straight to the handler, as many as the pig needs.
-            for (int tick = 0; form.hog().y() != top; ++tick) {
+            for (int tick = 0; form.scene().hog().top != top; ++tick) {
                 if (tick > 2000 || !game.started) {
                     std::fprintf(stderr, "window_picture: the pig never stood at %d\n", top);
                     return 1;

@@ -15,8 +15,8 @@ namespace snoutsum::test {
 inline QRgb rgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
 struct Window {
-    Form1 form;
-    QtHost host{form};
+    qt::Form1 form;
+    qt::QtHost host{form};
     Game game{host};
 
     Window()

@@ -1,9 +1,10 @@
-// The real window, its controls and the Qt host services, drawn offscreen and
-// checked pixel by pixel.
+// The real window, the Qt painter and the Qt host services, drawn offscreen
+// and checked pixel by pixel, and the window as a screen reader finds it.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,10 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "host/qt/faces.h"
 #include "host/qt/form1.h"
+#include "host/qt/form1_accessible.h"
 #include "host/qt/monotonic_wake.h"
 #include "host/qt/qt_convert.h"
 #include "host/qt/qt_host.h"
+#include "host/qt/qt_painter.h"
 #include "host/qt/scaling.h"
 #include "host/ticker.h"
 #include "rules/game.h"
@@ -30,6 +34,7 @@
 #include "tests/window/window_rig.h"
 
 using namespace snoutsum;
+using namespace snoutsum::qt;
 using snoutsum::test::rgb;
 using snoutsum::test::Window;
 
@@ -80,8 +85,13 @@ TEST(TitleScreen, CoversTheWholeWindowAtStart)
     EXPECT_FALSE(hasColour(img, rgb(colours::kBlue)));
     EXPECT_FALSE(hasColour(img, rgb(colours::kGrey)));
     EXPECT_FALSE(hasColour(img, rgb(colours::kTileBorder)));
-    // What shows is the panel's own picture and nothing else.
-    EXPECT_EQ(img, w.form.title().picture().copy(0, 0, 233, 184));
+    // What shows is the panel's own picture and nothing else: the panel
+    // painted alone, over a colour the window never shows, is the window.
+    QImage panelAlone(233, 184, QImage::Format_RGB32);
+    panelAlone.fill(qRgb(255, 0, 255));
+    QtPainter painter;
+    painter.paintOn(panelAlone, 1, [&](Painter& p) { w.form.scene().title().paint(p); });
+    EXPECT_EQ(img, panelAlone);
     EXPECT_TRUE(hasColour(img, rgb(colours::kNamePink)));
     EXPECT_TRUE(hasColour(img, rgb(colours::kShadow)));
     EXPECT_TRUE(hasColour(img, rgb(colours::kWhite)));
@@ -144,19 +154,16 @@ TEST(TitleScreen, KeyListFaceHasEveryGlyph)
 struct PanelPlace {
     const char* name;
     QRect outer; // the panel, border included, in the window
-    QSize held;  // what its picture must hold: the part the window shows
 };
 
 class TitlePanelPlace : public ::testing::TestWithParam<PanelPlace> {};
 
-// The panel holds only what the window can show, and a letter drawn on it
-// lands on the same window pixels wherever the held part begins.
-TEST_P(TitlePanelPlace, HoldsOnlyTheShownPartAndDrawsWhereAsked)
+// A letter drawn on the panel lands on the same window pixels wherever the
+// panel stands, and none of it outside the panel's drawing area.
+TEST_P(TitlePanelPlace, DrawsWhereAskedAndOnlyInsideTheDrawingArea)
 {
     const PanelPlace place = GetParam();
-    QWidget window;
-    window.setFixedSize(233, 184);
-    PictureBox panel(&window);
+    PictureBox panel;
     panel.setPanelHeight(place.outer.height());
     panel.setPanelWidth(place.outer.width());
     panel.movePanel(place.outer.left(), place.outer.top());
@@ -167,30 +174,36 @@ TEST_P(TitlePanelPlace, HoldsOnlyTheShownPartAndDrawsWhereAsked)
     panel.setDrawingPosition(100 - place.outer.left() - layout::kTitleBorder,
                              80 - place.outer.top() - layout::kTitleBorder);
     panel.drawText("X");
-    window.show();
 
-    EXPECT_EQ(panel.picture().size(), place.held);
-    const QImage img = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int left = img.width(), top = img.height();
+    QImage img(233, 184, QImage::Format_RGB32);
+    img.fill(rgb(colours::kBlack));
+    QtPainter painter;
+    painter.paintOn(img, 1, [&](Painter& p) { panel.paint(p); });
+    int left = img.width(), top = img.height(), right = -1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) == rgb(colours::kWhite)) {
                 left = std::min(left, x);
                 top = std::min(top, y);
+                right = std::max(right, x);
             }
     // The letter's ink starts a little right of and below its cell's corner.
     EXPECT_GE(left, 100);
     EXPECT_LE(left, 104);
     EXPECT_GE(top, 80);
     EXPECT_LE(top, 92);
+    const QRect area = place.outer.marginsRemoved(
+        QMargins(layout::kTitleBorder, layout::kTitleBorder, layout::kTitleBorder, layout::kTitleBorder));
+    EXPECT_LE(right, area.right()) << "ink right of the drawing area";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TitlePanelPlace,
-                         ::testing::Values(PanelPlace{"PastEveryEdge", QRect(-1, -1, 510, 360), QSize(233, 184)},
-                                           PanelPlace{"FarUpAndLeft", QRect(-50, -40, 400, 300), QSize(233, 184)},
-                                           PanelPlace{"PastTheRightAndBottom", QRect(60, 50, 400, 300),
-                                                      QSize(172, 133)},
-                                           PanelPlace{"Inside", QRect(20, 10, 150, 120), QSize(148, 118)}),
+                         ::testing::Values(PanelPlace{"PastEveryEdge", QRect(-1, -1, 510, 360)},
+                                           PanelPlace{"FarUpAndLeft", QRect(-50, -40, 400, 300)},
+                                           PanelPlace{"PastTheRightAndBottom", QRect(60, 50, 400, 300)},
+                                           PanelPlace{"Inside", QRect(20, 10, 150, 120)},
+                                           // Its drawing area ends at x = 103, through the letter.
+                                           PanelPlace{"EndingInTheLetter", QRect(20, 10, 85, 120)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Board, StartKeyShowsTilesWithTheCursorBlueAtColumnThreeRowsFourAndFive)
@@ -258,11 +271,38 @@ TEST(Board, ScoreZeroIsRightAligned)
     EXPECT_GT(leftmost, label.left() + label.width() / 2);
 }
 
-TEST(Fonts, AreSizedInPixelsWhateverTheDesktopDpi)
+// The painter's fonts: in pixels whatever the desktop's DPI (main() forces
+// the font DPI to 120), as many times larger as the scale factor, bold and
+// italic as asked, and hard-edged where asked.
+struct FontCase {
+    Font font;
+    int scale;
+    bool hardEdged;
+    int pixels;
+};
+
+class PainterFont : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(PainterFont, IsSizedInPixelsTimesTheScale)
 {
-    // main() forces the font DPI to 120.
-    Window w;
-    EXPECT_EQ(QFontInfo(w.form.label(11).font()).pixelSize(), 27);
+    const FontCase c = GetParam();
+    const QFont font = toQFont(c.font, c.scale, c.hardEdged);
+    EXPECT_EQ(QFontInfo(font).pixelSize(), c.pixels);
+    EXPECT_EQ(font.bold(), c.font.bold);
+    EXPECT_EQ(font.italic(), c.font.italic);
+    EXPECT_EQ(font.styleStrategy() == QFont::NoAntialias, c.hardEdged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PainterFont,
+                         ::testing::Values(FontCase{{Face::Tile, layout::kTileFontPixels}, 1, false, 27},
+                                           FontCase{{Face::Tile, layout::kTileFontPixels}, 3, false, 81},
+                                           FontCase{{Face::Tile, layout::kScoreFontPixels}, 2, false, 24},
+                                           FontCase{
+                                               {Face::Title, layout::pointsToPixels(35), true, true}, 1, true, 47},
+                                           FontCase{{Face::Title, layout::pointsToPixels(10)}, 2, true, 26}));
+
+TEST(Fonts, PointsBecomeWholePixels)
+{
     EXPECT_EQ(layout::pointsToPixels(35), 47);
     EXPECT_EQ(layout::pointsToPixels(10), 13);
 }
@@ -314,8 +354,8 @@ TEST(Keys, ShiftedZStillExchanges)
     }
     w.press(Qt::Key_Z, Qt::ShiftModifier);
     EXPECT_EQ(w.game.cells[34], 2);
-    EXPECT_EQ(w.form.label(34).text(), QStringLiteral("2"));
-    EXPECT_EQ(w.form.label(35).text(), QStringLiteral("1"));
+    EXPECT_EQ(w.form.scene().tileText(34), "2");
+    EXPECT_EQ(w.form.scene().tileText(35), "1");
 }
 
 TEST(Keys, AreDroppedWhileTheGateIsShut)
@@ -451,7 +491,7 @@ SeenBox endTheGame(Window& w, int points, int key = Qt::Key_Return,
     poll.start(10);
     QElapsedTimer limit;
     limit.start();
-    while (!w.form.title().isVisible() && limit.elapsed() < 5000)
+    while (!w.form.scene().title().visible() && limit.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     return seen;
 }
@@ -477,7 +517,7 @@ TEST(GameOver, MessageHoldsTicksAndKeysThenTheTitleReturns)
         EXPECT_GE(seen.width, seen.captionWidth + 4 * 24) << "the caption would be cut";
         EXPECT_EQ(seen.pigyBeforeOk, seen.pigyWhileOpen) << "a climb tick ran while the message was open";
         EXPECT_EQ(seen.curcolWhileOpen, 3);
-        EXPECT_TRUE(w.form.title().isVisible());
+        EXPECT_TRUE(w.form.scene().title().visible());
         EXPECT_EQ(w.game.pigy, 144);
         EXPECT_EQ(w.game.started, 0);
         // The title waits: no timer runs, and the next key gets through.
@@ -501,9 +541,67 @@ TEST(GameOver, ReturnEnterSpaceAndEscapeEachDismissTheMessage)
         w.press(Qt::Key_Space);
         const SeenBox seen = endTheGame(w, 0, key, modifiers);
         EXPECT_EQ(seen.title, QStringLiteral("GAME OVER"));
-        EXPECT_TRUE(w.form.title().isVisible()) << "the message was not dismissed";
+        EXPECT_TRUE(w.form.scene().title().visible()) << "the message was not dismissed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+namespace {
+
+// The names of the window's accessible children, in order.
+QStringList childNames(QAccessibleInterface* window)
+{
+    QStringList names;
+    for (int i = 0; i < window->childCount(); ++i)
+        names << window->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+} // namespace
+
+// Painted, the labels are no widgets; the window still reads as they did:
+// named by its caption, with the score's caption and the score as text.
+TEST(Accessibility, WindowIsNamedByItsCaptionAndReadsTheScoreLabels)
+{
+    Window w;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), w.form.windowTitle());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(childNames(window), (QStringList{QStringLiteral("SCORE"), QStringLiteral("0")}));
+    const std::pair<int, layout::Rect> labels[] = {{kScoreCaptionChild, layout::kScoreCaption},
+                                                   {kScoreValueChild, layout::kScoreValue}};
+    for (const auto& [index, place] : labels) {
+        QAccessibleInterface* label = window->child(index);
+        EXPECT_EQ(label->role(), QAccessible::StaticText);
+        EXPECT_EQ(label->parent(), window);
+        EXPECT_EQ(window->indexOfChild(label), index);
+        // Where the label is painted, on the screen.
+        const QRect onScreen(w.form.mapToGlobal(QPoint(place.left, place.top)), QSize(place.width, place.height));
+        EXPECT_EQ(label->rect(), onScreen);
+        EXPECT_EQ(window->childAt(onScreen.center().x(), onScreen.center().y()), label);
+        EXPECT_FALSE(label->state().invisible);
+    }
+    // The game-over box is a window of its own, not one of these.
+    w.press(Qt::Key_Space);
+    EXPECT_EQ(window->childCount(), 2);
+}
+
+// The score child reads the score the scene holds: after a climb tick that
+// writes a new score, the new one.
+TEST(Accessibility, ScoreChildFollowsTheScore)
+{
+    Window w;
+    w.press(Qt::Key_Space);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.form);
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* score = window->child(kScoreValueChild);
+    ASSERT_NE(score, nullptr);
+    w.game.points = 7;
+    w.game.Timer1_Timer();
+    EXPECT_EQ(score->text(QAccessible::Name), QStringLiteral("7"));
+    EXPECT_EQ(window->child(kScoreValueChild), score) << "a new child for every question";
+    EXPECT_EQ(childNames(window), (QStringList{QStringLiteral("SCORE"), QStringLiteral("7")}));
 }
 
 int main(int argc, char** argv)
