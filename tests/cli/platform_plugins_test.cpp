@@ -23,6 +23,7 @@
 #include <QPluginLoader>
 
 #include "tests/cli/game_process.h"
+#include "tests/cli/runtime_dir.h"
 
 using namespace cli;
 using namespace std::chrono_literals;
@@ -49,30 +50,6 @@ std::vector<std::string> installedPlatforms()
     }
     return {keys.begin(), keys.end()};
 }
-
-// A folder that lives as long as the test: the game's XDG_RUNTIME_DIR, so
-// that the Wayland plugin finds no compositor of this machine's session.
-class PrivateDir {
-public:
-    PrivateDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "snoutsum-plugins-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~PrivateDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    PrivateDir(const PrivateDir&) = delete;
-    PrivateDir& operator=(const PrivateDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Whether a program can be given a network of its own, with nothing but a
 // loopback that is down: then no server it opens can be reached at all.
@@ -103,7 +80,7 @@ TEST_P(UnderEachPlugin, GameRunsOrEndsWithOneLine)
 {
     const std::string& platform = GetParam();
     fs::create_directories(kLogs);
-    PrivateDir runtime;
+    RuntimeDir runtime{"snoutsum-plugins"};
     ASSERT_FALSE(runtime.path().empty()) << "no temporary XDG_RUNTIME_DIR";
 
     // No display named and a runtime folder with nothing in it: the plugins

@@ -17,6 +17,7 @@
 
 #include "screen/layout.h"
 #include "tests/cli/game_process.h"
+#include "tests/cli/runtime_dir.h"
 
 using namespace cli;
 using namespace std::chrono_literals;
@@ -25,30 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kLogs = fs::path(LOG_DIR);
-
-// A fresh XDG_RUNTIME_DIR: mkdtemp makes it 0700, as libwayland insists,
-// and nothing of the desktop's own session can be found in it.
-class RuntimeDir {
-public:
-    RuntimeDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "snoutsum-wayland-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~RuntimeDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    RuntimeDir(const RuntimeDir&) = delete;
-    RuntimeDir& operator=(const RuntimeDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 bool onPath(const std::string& program)
 {
@@ -156,7 +133,7 @@ TEST(OnWeston, GameOpensItsWindowStaysUpAndEndsCleanlyOnSigterm)
 {
     ASSERT_TRUE(onPath("weston")) << "weston is not installed";
     fs::create_directories(kLogs);
-    RuntimeDir runtime;
+    RuntimeDir runtime{"snoutsum-wayland"};
     ASSERT_FALSE(runtime.path().empty()) << "no temporary XDG_RUNTIME_DIR";
     ASSERT_EQ(fs::status(runtime.path()).permissions() & fs::perms::all, fs::perms::owner_all);
 
@@ -200,7 +177,7 @@ class NoCompositor : public ::testing::TestWithParam<Unreachable> {};
 
 TEST_P(NoCompositor, GivesOneLineNamingTheSocket)
 {
-    RuntimeDir runtime;
+    RuntimeDir runtime{"snoutsum-wayland"};
     ASSERT_FALSE(runtime.path().empty());
     rw::Environment env = withoutDisplay();
     const std::string socket = "snoutsum-nobody-" + std::to_string(getpid());
