@@ -1,8 +1,8 @@
 # Assembles the site: cmake -DFACTS= -DSOURCE_DIR= -DSITE_DIR= -DPROGRAM_DIR=
 # -DASSETS_DIR= -DFONTS_DIR= -DFONT_LICENCE= -P make_site.cmake. The page and
 # the manifest are filled in from the game's facts; the service worker last,
-# with the list of every file and a digest of them all, so that any change
-# to the site makes a new worker and a new cache.
+# with the list of the files the page loads and a digest of them, so that any
+# change to what the page plays with makes a new worker and a new cache.
 include(${FACTS})
 file(REMOVE_RECURSE ${SITE_DIR})
 file(MAKE_DIRECTORY ${SITE_DIR}/fonts ${SITE_DIR}/icons)
@@ -24,11 +24,32 @@ file(COPY ${FONTS_DIR}/snoutsum-gothic.woff2 ${FONTS_DIR}/snoutsum-pgothic.woff2
 configure_file(${SOURCE_DIR}/fonts-README.txt ${SITE_DIR}/fonts/README.txt COPYONLY)
 configure_file(${FONT_LICENCE} ${SITE_DIR}/fonts/LICENSE.txt COPYONLY)
 
-file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
-list(SORT files)
+# What the worker keeps: the page and what it loads, read from the page
+# itself (its <link>, <script> and <img> tags, the url()s of its style) and
+# the program the glue loads. The fonts' licence and note and the larger
+# icon are not for playing: the server gives them when they are asked for.
+set(kept index.html snoutsum.wasm)
+file(READ ${SITE_DIR}/index.html page)
+string(REGEX MATCHALL "<(link|script|img)[^>]*>" tags "${page}")
+foreach(tag IN LISTS tags)
+  if(tag MATCHES " (href|src)=\"([^\"]*)\"")
+    list(APPEND kept "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+file(READ ${SITE_DIR}/page.css style)
+string(REGEX MATCHALL "url\\(\"?[^\")]*\"?\\)" urls "${style}")
+foreach(url IN LISTS urls)
+  string(REGEX REPLACE "^url\\(\"?([^\")]*)\"?\\)$" "\\1" url "${url}")
+  list(APPEND kept "${url}")
+endforeach()
+list(REMOVE_DUPLICATES kept)
+list(SORT kept)
 set(digest_input "")
 set(list "\"./\"")
-foreach(f IN LISTS files)
+foreach(f IN LISTS kept)
+  if(f MATCHES "^([a-z]+:|/|#)" OR NOT EXISTS ${SITE_DIR}/${f})
+    message(FATAL_ERROR "the page loads ${f}, which is not a file of the site")
+  endif()
   file(SHA256 ${SITE_DIR}/${f} hash)
   string(APPEND digest_input "${f} ${hash}\n")
   string(APPEND list ", \"${f}\"")

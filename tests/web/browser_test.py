@@ -10,8 +10,9 @@ Enter and Space, the frozen board, the title again pixel for pixel, the
 canvas against the Qt window's picture with the glyphs masked) or "more"
 (games over dismissed with Escape and a click, a bad seed, zooms of 2 and 3
 with the title's letters sharp and hard-edged at each, the touch buttons,
-offline play through the service worker, a new version replacing the kept
-one, nothing stored, nothing from elsewhere, a site without its program).
+offline play through the service worker and what it keeps, a cached start
+against a server that never answers, a new version replacing the kept one,
+nothing stored, nothing from elsewhere, a site without its program).
 Every part fails on any console error or warning."""
 import argparse
 import os
@@ -515,12 +516,31 @@ def part_more(server, args):
     finally:
         game.close()
 
-    # Offline: the service worker keeps the site from the first visit.
+    # Offline: the service worker keeps the site from the first visit, the
+    # page and what it loads, and nothing else.
     game = Game(server)
     try:
         b = game.browser
         game.wait_for_title()
         b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        kept = set(b.evaluate("caches.keys().then(n => caches.open(n[0])).then(c => c.keys())"
+                              ".then(k => k.map(r => r.url))", await_promise=True))
+        # What the page loaded, what its head links (the icon and the
+        # manifest, which the browser asks for when it needs them) and the
+        # page under both its names; the worker itself the browser keeps.
+        used = set(b.evaluate("[location.origin + location.pathname, location.origin + '/index.html']"
+                              ".concat(performance.getEntriesByType('resource').map(e => e.name),"
+                              " [...document.querySelectorAll('head link[href], head script[src]')]"
+                              ".map(e => e.href || e.src)).map(u => u.split('?')[0])"
+                              ".filter(u => !u.endsWith('/sw.js'))"))
+        check(kept == used, "the worker keeps the page and what it loads, and no other file "
+              "(kept but not used: %s; used but not kept: %s)" % (sorted(kept - used), sorted(used - kept)))
+        asked = [path for path in server.requests if path.endswith(".txt")]
+        check(not asked, "neither the page nor the worker asks for the fonts' licence or note: %r" % asked)
+        shipped = [b.evaluate("fetch(%r).then(r => r.ok && r.text()).then(t => t.length)" % name, await_promise=True)
+                   for name in ("fonts/LICENSE.txt", "fonts/README.txt")]
+        check(all(length and length > 500 for length in shipped),
+              "and both are on the server for whoever asks (%r characters)" % shipped)
         b.navigate(server.url("?seed=%d" % SEED))
         b.wait_for("navigator.serviceWorker.controller !== null")
         server.stop()
@@ -534,6 +554,61 @@ def part_more(server, args):
         check(not problems, "no console error or warning offline: %r" % problems)
     finally:
         game.close()
+
+
+def part_hanging(args):
+    """A player with the game kept, against a server that takes the
+    connection and never answers: the kept game starts at once, for the
+    worker never waits on the network for a file it keeps."""
+    server = devtools.Server(args.site).start()
+    hanging = None
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        server.stop()
+        hanging = devtools.HangingServer(server.port).start()
+        # The page as it is now is marked, so that only the reloaded one's
+        # title counts.
+        b.evaluate("window.snoutsumBeforeReload = true; setTimeout(() => location.reload(), 0)")
+        started = time.monotonic()
+        shown = None
+        while time.monotonic() - started < 5:
+            try:
+                if b.evaluate(TITLE_ON_NEW_PAGE, await_promise=True, timeout=5 - (time.monotonic() - started)):
+                    shown = time.monotonic() - started
+                    break
+            except RuntimeError:
+                pass  # between the two pages
+            time.sleep(0.02)
+        check(shown is not None and shown < 1.0,
+              "against a server that never answers, a reload shows the kept game's title within 1 s (%s)" %
+              ("%.2f s" % shown if shown is not None else "not in 5 s"))
+        if shown is not None:
+            game.press("X")
+            time.sleep(0.3)
+            check(blue_tiles(game.shot()) == [(3, 4), (3, 5)], "and the kept game plays")
+    finally:
+        game.close()
+        if hanging:
+            hanging.stop()
+        server.stop()
+
+
+# Whether the page is a new one (not the page marked before a reload) whose
+# canvas shows the title's pink, read from a copy of the canvas, so as not to
+# touch the game's own context.
+TITLE_ON_NEW_PAGE = """(async () => {
+  const canvas = document.getElementById('game');
+  if (window.snoutsumBeforeReload || !canvas || !canvas.width) return false;
+  const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+  copy.drawImage(await createImageBitmap(canvas), 0, 0);
+  const d = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 0; i < d.length; i += 4)
+    if (d[i] === 255 && d[i + 1] === 181 && d[i + 2] === 183) return true;
+  return false;
+})()"""
 
 
 def part_update(args):
@@ -616,6 +691,7 @@ def main():
     finally:
         server.stop()
     if args.part == "more":
+        part_hanging(args)
         part_update(args)
         part_broken(args)
     if failures:
