@@ -193,10 +193,11 @@ TEST(MaskableIcon, TheWholeArtIsHardEdgedInsideTheSafeCircleOnItsBackground)
                 ASSERT_TRUE(icon.at(x, y) == std::optional<Rgb>(want))
                     << "pixel " << x << ", " << y << " is " << show(icon.at(x, y)) << ", not " << show(want);
                 // Every corner of every art pixel inside the circle.
-                if (inArt)
+                if (inArt) {
                     ASSERT_TRUE(inSafeZone(x, y, e.size) && inSafeZone(x + 1, y, e.size) &&
                                 inSafeZone(x, y + 1, e.size) && inSafeZone(x + 1, y + 1, e.size))
                         << "art pixel " << x << ", " << y << " is outside the safe zone";
+                }
             }
         }
         // One more whole factor would not fit, even centred to the half pixel.
