@@ -4,7 +4,10 @@
 //                     sizes and the characters each of the page's two faces
 //                     must hold, as CMake variables;
 //   icons/icon-N.png  the program icon at each size of the web app manifest,
-//                     drawn hard-edged by the icon theme's rule.
+//                     drawn hard-edged by the icon theme's rule;
+//   icons/maskable-N.png  the same art for launchers that crop icons to a
+//                     shape of their own: hard-edged, whole inside the safe
+//                     circle, on the art's background.
 // Usage: page_assets OUTPUT_DIR
 #include <array>
 #include <cstdint>
@@ -12,8 +15,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/number_text.h"
@@ -28,6 +33,10 @@ namespace {
 
 // What a browser asks of an installable page: 192 and 512 pixels.
 constexpr std::array<int, 2> kManifestIconSizes = {192, 512};
+
+// icon.xpm's background, all round the pig; the manifest's background_color
+// is the same black.
+constexpr snoutsum::Rgb kIconBackground{0, 0, 0};
 
 // Keeps every text the title screen draws.
 class TextRecorder : public snoutsum::TitlePanel {
@@ -113,17 +122,24 @@ int main(int argc, char** argv)
     std::string sizes;
     for (const int size : kManifestIconSizes) {
         sizes += (sizes.empty() ? "" : ";") + std::to_string(size);
-        const auto path = root / "icons" / ("icon-" + std::to_string(size) + ".png");
-        std::vector<std::uint8_t> png;
-        try {
-            png = snoutsum::encodePng(snoutsum::iconCanvas(snoutsum::iconPicture(), size));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "page_assets: icon %d: %s\n", size, e.what());
-            return 1;
-        }
-        if (!writeFile(path, std::string(png.begin(), png.end()))) {
-            std::fprintf(stderr, "page_assets: cannot write %s\n", path.string().c_str());
-            return 1;
+        const std::pair<std::string, std::function<snoutsum::Canvas()>> icons[] = {
+            {"icon", [&] { return snoutsum::iconCanvas(snoutsum::iconPicture(), size); }},
+            {"maskable",
+             [&] { return snoutsum::maskableIconCanvas(snoutsum::iconPicture(), size, kIconBackground); }},
+        };
+        for (const auto& [name, draw] : icons) {
+            const auto path = root / "icons" / (name + "-" + std::to_string(size) + ".png");
+            std::vector<std::uint8_t> png;
+            try {
+                png = snoutsum::encodePng(draw());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "page_assets: %s %d: %s\n", name.c_str(), size, e.what());
+                return 1;
+            }
+            if (!writeFile(path, std::string(png.begin(), png.end()))) {
+                std::fprintf(stderr, "page_assets: cannot write %s\n", path.string().c_str());
+                return 1;
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "screen/art/icon_sizes.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +57,53 @@ Canvas iconCanvas(const Picture& art, int size)
         for (int x = 0; x < side; ++x)
             canvas.pixels[static_cast<std::size_t>((layout.offset + y) * size + layout.offset + x)] =
                 drawn.at(x / layout.scale, y / layout.scale);
+    return canvas;
+}
+
+IconLayout maskableIconLayout(int size, int artSide)
+{
+    if (artSide < 1 || size < 1)
+        throw std::invalid_argument("no maskable icon of " + std::to_string(size) + " pixels for art of " +
+                                    std::to_string(artSide));
+    // Measured in half pixels from the canvas's centre, the square's far
+    // corner is (d, d), d the larger of its two distances across; it is in
+    // the circle of radius 0.8 * size half pixels when 2 d^2 <= 0.64 size^2,
+    // that is when 25 d^2 <= 8 size^2: whole numbers, no rounding, and an
+    // odd margin (the extra pixel right and below) taken into account.
+    const auto offsetFor = [&](long long scale) { return (size - scale * artSide) / 2; };
+    const auto fits = [&](long long scale) {
+        const long long side = scale * artSide;
+        const long long offset = offsetFor(scale);
+        const long long d = std::max(size - 2 * offset, 2 * (offset + side) - size);
+        return side <= size && 25 * d * d <= 8LL * size * size;
+    };
+    IconLayout layout;
+    layout.scale = 0;
+    while (fits(layout.scale + 1))
+        ++layout.scale;
+    if (layout.scale < 1)
+        throw std::invalid_argument("a maskable icon of " + std::to_string(size) + " pixels cannot show " +
+                                    std::to_string(artSide) + " pixel art in its safe zone");
+    layout.offset = static_cast<int>(offsetFor(layout.scale));
+    return layout;
+}
+
+Canvas maskableIconCanvas(const Picture& art, int size, Rgb background)
+{
+    if (art.width != art.height)
+        throw std::invalid_argument("icon art must be square, not " + std::to_string(art.width) + " x " +
+                                    std::to_string(art.height));
+    const IconLayout layout = maskableIconLayout(size, art.width);
+    const int side = art.width * layout.scale;
+
+    Canvas canvas;
+    canvas.width = size;
+    canvas.height = size;
+    canvas.pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), background);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            canvas.pixels[static_cast<std::size_t>((layout.offset + y) * size + layout.offset + x)] =
+                art.at(x / layout.scale, y / layout.scale);
     return canvas;
 }
 

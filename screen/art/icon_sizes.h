@@ -45,4 +45,14 @@ Picture halveArt(const Picture& art);
 // The art drawn on a square canvas of `size` pixels by iconLayout's rule.
 Canvas iconCanvas(const Picture& art, int size);
 
+// A maskable icon, which a launcher crops to a shape of its own (a circle, a
+// squircle, a rounded square): only the central circle of 80 % of the side is
+// sure to be shown, so the whole art square goes inside it, at the largest
+// whole factor whose corners stay in the circle, and everything round it is
+// `background`, the colour of the art's own background, so that any crop
+// shows one flat square of it. Throws std::invalid_argument when not even
+// the art at 1 x fits.
+IconLayout maskableIconLayout(int size, int artSide);
+Canvas maskableIconCanvas(const Picture& art, int size, Rgb background);
+
 } // namespace snoutsum

@@ -1,10 +1,13 @@
 // The program icon at every size of the desktop's icon theme: each drawn with
 // hard edges (every art pixel an exact n x n block of its colour), centred on
 // a transparent square by the one rule icon_sizes.h describes, and still
-// showing the pig's features at the smallest size.
+// showing the pig's features at the smallest size. The maskable icons of the
+// web app manifest: the art hard-edged and whole inside the safe circle, on
+// its own background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -151,6 +154,67 @@ TEST(IconSizes, AnOddMarginPutsTheExtraPixelRightAndBelow)
         EXPECT_FALSE(icon.at(32, i).has_value());
         EXPECT_FALSE(icon.at(i, 32).has_value());
     }
+}
+
+// The manifest's sizes, and a small odd one: the largest whole factor whose
+// square stays in the safe circle, centred.
+struct ExpectedMaskable {
+    int size;
+    int scale;
+    int offset;
+};
+constexpr ExpectedMaskable kMaskable[] = {{192, 3, 48}, {512, 9, 112}, {58, 1, 13}, {75, 1, 21}};
+
+// Whether the point (x, y), in pixels from the canvas's top-left corner, is in
+// the circle of 80 % of the side about the centre.
+bool inSafeZone(double x, double y, int size)
+{
+    return std::hypot(x - size / 2.0, y - size / 2.0) <= 0.4 * size + 1e-9;
+}
+
+TEST(MaskableIcon, TheWholeArtIsHardEdgedInsideTheSafeCircleOnItsBackground)
+{
+    const Picture& art = iconPicture();
+    constexpr Rgb kBackground{0, 0, 0};
+    for (const ExpectedMaskable& e : kMaskable) {
+        SCOPED_TRACE("size " + std::to_string(e.size));
+        const IconLayout layout = maskableIconLayout(e.size, art.width);
+        EXPECT_EQ(std::tie(layout.scale, layout.offset), std::tie(e.scale, e.offset));
+        const Canvas icon = maskableIconCanvas(art, e.size, kBackground);
+        ASSERT_EQ(icon.width, e.size);
+        ASSERT_EQ(icon.height, e.size);
+        ASSERT_EQ(icon.pixels.size(), static_cast<std::size_t>(e.size * e.size));
+        const int side = art.width * e.scale;
+        for (int y = 0; y < e.size; ++y) {
+            for (int x = 0; x < e.size; ++x) {
+                const int ax = x - e.offset, ay = y - e.offset;
+                const bool inArt = ax >= 0 && ay >= 0 && ax < side && ay < side;
+                const Rgb want = inArt ? art.at(ax / e.scale, ay / e.scale) : kBackground;
+                ASSERT_TRUE(icon.at(x, y) == std::optional<Rgb>(want))
+                    << "pixel " << x << ", " << y << " is " << show(icon.at(x, y)) << ", not " << show(want);
+                // Every corner of every art pixel inside the circle.
+                if (inArt) {
+                    ASSERT_TRUE(inSafeZone(x, y, e.size) && inSafeZone(x + 1, y, e.size) &&
+                                inSafeZone(x, y + 1, e.size) && inSafeZone(x + 1, y + 1, e.size))
+                        << "art pixel " << x << ", " << y << " is outside the safe zone";
+                }
+            }
+        }
+        // One more whole factor would not fit, even centred to the half pixel.
+        const double bigger = art.width * (e.scale + 1) / 2.0;
+        EXPECT_FALSE(inSafeZone(e.size / 2.0 - bigger, e.size / 2.0 - bigger, e.size));
+    }
+}
+
+TEST(MaskableIcon, RefusesSizesWhoseSafeCircleCannotHoldTheArt)
+{
+    EXPECT_THROW(maskableIconLayout(56, 32), std::invalid_argument);
+    // Centred to the half pixel the art would just fit in 57, but the odd
+    // margin puts it half a pixel off centre, and out of the circle.
+    EXPECT_THROW(maskableIconLayout(57, 32), std::invalid_argument);
+    EXPECT_THROW(maskableIconLayout(0, 32), std::invalid_argument);
+    Picture notSquare{4, 2, std::vector<Rgb>(8)};
+    EXPECT_THROW(maskableIconCanvas(notSquare, 192, Rgb{0, 0, 0}), std::invalid_argument);
 }
 
 } // namespace

@@ -3,17 +3,26 @@
 player meets it: real key and touch events, screenshots of the canvas.
 
     browser_test.py PART --site DIR --hog-xpm FILE [--window-picture TOOL]
+    browser_test.py screenshots --site DIR --out DIR
 
 PART is "play" (the caption, the title and its hard edges, the start key,
 the cursor's walks and edges, Z, the climb, two games over dismissed with
 Enter and Space, the frozen board, the title again pixel for pixel, the
 canvas against the Qt window's picture with the glyphs masked) or "more"
 (games over dismissed with Escape and a click, a bad seed, zooms of 2 and 3
-with the title's letters sharp and hard-edged at each, the touch buttons,
-offline play through the service worker, a new version replacing the kept
-one, nothing stored, nothing from elsewhere, a site without its program).
-Every part fails on any console error or warning."""
+with the title's letters sharp and hard-edged at each, the site's pictures
+of an install against what the game shows, the touch buttons, the app's
+manifest and icons, offline play through the service worker and what it
+keeps, a cached start against a server that never answers, a new version
+replacing the kept one, nothing stored, nothing from elsewhere, a site
+without its program). Every part fails on any console error or warning.
+
+"screenshots" takes the site's pictures of an install (the canvas at zoom 2
+on the title and in play) and writes them into DIR as title.png and
+play.png: app/web/site/screenshots/ in the sources, whenever the game's
+drawing changes (the "more" part says when)."""
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -23,7 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
-from pictures import decode_png, name_shadow  # noqa: E402
+from pictures import decode_png, encode_png, name_shadow  # noqa: E402
 
 CAPTION = "Snoutsum\u3000ver1.00"
 WIDTH, HEIGHT = 233, 184
@@ -33,6 +42,16 @@ SHADOW, NAME_PINK = (255, 100, 100), (255, 181, 183)
 # Score 0: the pig passes the top after 1281 climb ticks of 16 ms.
 GAME_OVER_AFTER = 20.496
 SEED = 3
+
+# The site's pictures of an install: the canvas at zoom 2 (466 x 368, as an
+# install dialog asks at least 320 a side), the title, and play after these
+# keys with the pig let climb a little way. Only the pig's place differs
+# from one taking to the next: the band of the pole, between the tiles and
+# the score, x from 137 to 183.
+SHOT_SCALE = 2
+SHOT_KEYS = ["X", "Left", "Up"]
+SHOT_CLIMB = 3.0
+POLE_BAND = (137, 184)
 
 KEYS = {
     "Left": ("ArrowLeft", "ArrowLeft", 37, None),
@@ -148,6 +167,31 @@ class Game:
 def hog_top(picture, yellow_row, scale=1):
     hooves = [(x, y) for x, y in picture.find((255, 255, 0))]
     return min(y for _, y in hooves) // scale - yellow_row
+
+
+def take_screenshots(server):
+    """The title and play as the site's pictures of an install show them."""
+    game = Game(server, scale=SHOT_SCALE)
+    try:
+        game.wait_for_title()
+        title = game.backing_store()
+        for name in SHOT_KEYS:
+            game.press(name)
+        time.sleep(SHOT_CLIMB)
+        return title, game.backing_store()
+    finally:
+        game.close()
+
+
+def outside_band(picture, scale):
+    """The picture with the pole's band blanked, where the pig climbs."""
+    left, right = POLE_BAND[0] * scale, POLE_BAND[1] * scale
+    return [p if not left <= i % picture.width < right else None for i, p in enumerate(picture.pixels)]
+
+
+def in_band(picture, scale, colour):
+    left, right = POLE_BAND[0] * scale, POLE_BAND[1] * scale
+    return any(left <= x < right for x, _ in picture.find(colour))
 
 
 # The title panel covers the whole window: black, with hard-edged letters in
@@ -440,6 +484,11 @@ def part_more(server, args):
         # A zoom on the title, where nothing else paints: the canvas follows,
         # there and back. A browser's zoom makes the page fewer CSS pixels
         # wide as it raises the ratio; so does this.
+        shipped = {name: decode_png(open(os.path.join(args.site, "screenshots", name + ".png"), "rb").read())
+                    for name in ("title", "play")}
+        again = "(make them again: browser_test.py screenshots --site %s --out app/web/site/screenshots)" % args.site
+        check(game.backing_store() == shipped["title"],
+              "the site's picture of the title is the title at zoom 2, pixel for pixel %s" % again)
         titles = {2: title2}
         for factor in (3, 2):
             side = 400 * 2 // factor
@@ -465,11 +514,15 @@ def part_more(server, args):
             blends = set(picture.pixels) - TITLE_COLOURS
             check(not blends, "at zoom %d the title's letters are hard-edged: no colour but theirs and black "
                   "(%d others)" % (factor, len(blends)))
-        game.press("X")
-        for name in ("Left", "Up"):
+        for name in SHOT_KEYS:
             game.press(name)
         time.sleep(0.2)
         board = game.shot()
+        play = game.backing_store()
+        check((play.width, play.height) == (shipped["play"].width, shipped["play"].height) and
+              outside_band(play, 2) == outside_band(shipped["play"], 2) and
+              in_band(shipped["play"], 2, (255, 255, 0)),
+              "the site's picture of play is this board at zoom 2 with the pig on the pole %s" % again)
         split = 0
         checked = 0
         for y in range(0, board.height, 2):
@@ -515,12 +568,33 @@ def part_more(server, args):
     finally:
         game.close()
 
-    # Offline: the service worker keeps the site from the first visit.
+    check_install(server)
+
+    # Offline: the service worker keeps the site from the first visit, the
+    # page and what it loads, and nothing else.
     game = Game(server)
     try:
         b = game.browser
         game.wait_for_title()
         b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        kept = set(b.evaluate("caches.keys().then(n => caches.open(n[0])).then(c => c.keys())"
+                              ".then(k => k.map(r => r.url))", await_promise=True))
+        # What the page loaded, what its head links (the icon and the
+        # manifest, which the browser asks for when it needs them) and the
+        # page under both its names; the worker itself the browser keeps.
+        used = set(b.evaluate("[location.origin + location.pathname, location.origin + '/index.html']"
+                              ".concat(performance.getEntriesByType('resource').map(e => e.name),"
+                              " [...document.querySelectorAll('head link[href], head script[src]')]"
+                              ".map(e => e.href || e.src)).map(u => u.split('?')[0])"
+                              ".filter(u => !u.endsWith('/sw.js'))"))
+        check(kept == used, "the worker keeps the page and what it loads, and no other file "
+              "(kept but not used: %s; used but not kept: %s)" % (sorted(kept - used), sorted(used - kept)))
+        asked = [path for path in server.requests if path.endswith(".txt")]
+        check(not asked, "neither the page nor the worker asks for the fonts' licence or note: %r" % asked)
+        shipped = [b.evaluate("fetch(%r).then(r => r.ok && r.text()).then(t => t.length)" % name, await_promise=True)
+                   for name in ("fonts/LICENSE.txt", "fonts/README.txt")]
+        check(all(length and length > 500 for length in shipped),
+              "and both are on the server for whoever asks (%r characters)" % shipped)
         b.navigate(server.url("?seed=%d" % SEED))
         b.wait_for("navigator.serviceWorker.controller !== null")
         server.stop()
@@ -534,6 +608,124 @@ def part_more(server, args):
         check(not problems, "no console error or warning offline: %r" % problems)
     finally:
         game.close()
+
+
+def check_install(server):
+    """What a browser reads to install the game as an app: a manifest
+    without errors, with an id, a description (the page's own), icons,
+    maskable ones among them, and the pictures of an install; and no
+    reason not to install."""
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        errors = b.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(errors == [], "the browser finds no reason not to install the game: %r" % errors)
+        found = b.send("Page.getAppManifest")
+        check(found["url"] == server.url("manifest.webmanifest") and found["errors"] == [],
+              "the page's manifest reads without errors: %r" % found["errors"])
+        manifest = json.loads(found["data"])
+        app_id = b.send("Page.getAppId")
+        check(manifest.get("id") and app_id.get("appId") == server.url(manifest["id"].lstrip("/")),
+              "the manifest gives the app an id of its own: %r" % app_id)
+        description = b.evaluate("document.querySelector('head meta[name=description]').content")
+        check(len(description) > 40 and manifest.get("description") == description,
+              "the page and the manifest say what the game is, alike: %r" % description)
+
+        background = tuple(int(manifest["background_color"][i:i + 2], 16) for i in (1, 3, 5))
+
+        def picture(src):
+            url = server.url(src)
+            data = b.evaluate("fetch(%r).then(r => r.arrayBuffer()).then(a => Array.from(new Uint8Array(a)))" % url,
+                              await_promise=True)
+            return decode_png(bytes(data))
+
+        maskable = [icon for icon in manifest["icons"] if "maskable" in icon.get("purpose", "").split()]
+        check({icon["sizes"] for icon in maskable} == {"192x192", "512x512"} and
+              {icon["sizes"] for icon in manifest["icons"] if "any" in icon.get("purpose", "any").split()} ==
+              {"192x192", "512x512"}, "icons at 192 and 512, each for any use and maskable")
+        for icon in maskable:
+            icon_picture = picture(icon["src"])
+            size = icon_picture.width
+            outside = [p for i, p in enumerate(icon_picture.pixels)
+                       if ((i % size + 0.5 - size / 2) ** 2 + (i // size + 0.5 - size / 2) ** 2) ** 0.5 > 0.4 * size]
+            corner = icon_picture.crop(0, 0, size // 10, size // 10)
+            check(icon["sizes"] == "%dx%d" % (size, icon_picture.height) and icon_picture.opaque and
+                  set(outside) == {background} and set(corner.pixels) == {background} and
+                  len(set(icon_picture.pixels)) == 5,
+                  "the maskable %s icon: opaque, the manifest's background all round the safe circle, the pig's "
+                  "five colours inside" % icon["sizes"])
+
+        shots = manifest.get("screenshots", [])
+        check([shot["label"] for shot in shots] == ["The title screen", "A game in play"],
+              "the manifest shows the title and play: %r" % shots)
+        for shot in shots:
+            shot_picture = picture(shot["src"])
+            width, height = shot_picture.width, shot_picture.height
+            check(shot["sizes"] == "%dx%d" % (width, height) and shot["type"] == "image/png" and
+                  shot["form_factor"] == "wide" and 320 <= min(width, height) and max(width, height) <= 3840 and
+                  max(width, height) <= 2.3 * min(width, height),
+                  "%s: %s, as an install dialog takes them" % (shot["src"], shot["sizes"]))
+        problems = game.console_problems()
+        check(not problems, "no console error or warning while installable: %r" % problems)
+    finally:
+        game.close()
+
+
+def part_hanging(args):
+    """A player with the game kept, against a server that takes the
+    connection and never answers: the kept game starts at once, for the
+    worker never waits on the network for a file it keeps."""
+    server = devtools.Server(args.site).start()
+    hanging = None
+    game = Game(server)
+    try:
+        b = game.browser
+        game.wait_for_title()
+        b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        server.stop()
+        hanging = devtools.HangingServer(server.port).start()
+        # The page as it is now is marked, so that only the reloaded one's
+        # title counts.
+        b.evaluate("window.snoutsumBeforeReload = true; setTimeout(() => location.reload(), 0)")
+        started = time.monotonic()
+        shown = None
+        while time.monotonic() - started < 5:
+            try:
+                if b.evaluate(TITLE_ON_NEW_PAGE, await_promise=True, timeout=5 - (time.monotonic() - started)):
+                    shown = time.monotonic() - started
+                    break
+            except RuntimeError:
+                pass  # between the two pages
+            time.sleep(0.02)
+        check(shown is not None and shown < 1.0,
+              "against a server that never answers, a reload shows the kept game's title within 1 s (%s)" %
+              ("%.2f s" % shown if shown is not None else "not in 5 s"))
+        if shown is not None:
+            game.press("X")
+            time.sleep(0.3)
+            check(blue_tiles(game.shot()) == [(3, 4), (3, 5)], "and the kept game plays")
+    finally:
+        game.close()
+        if hanging:
+            hanging.stop()
+        server.stop()
+
+
+# Whether the page is a new one (not the page marked before a reload) whose
+# canvas shows the title's pink, read from a copy of the canvas, so as not to
+# touch the game's own context.
+TITLE_ON_NEW_PAGE = """(async () => {
+  const canvas = document.getElementById('game');
+  if (window.snoutsumBeforeReload || !canvas || !canvas.width) return false;
+  const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+  copy.drawImage(await createImageBitmap(canvas), 0, 0);
+  const d = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 0; i < d.length; i += 4)
+    if (d[i] === 255 && d[i + 1] === 181 && d[i + 2] === 183) return true;
+  return false;
+})()"""
 
 
 def part_update(args):
@@ -605,17 +797,34 @@ def part_broken(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("part", choices=["play", "more"])
+    parser.add_argument("part", choices=["play", "more", "screenshots"])
     parser.add_argument("--site", required=True)
-    parser.add_argument("--hog-xpm", required=True)
+    parser.add_argument("--hog-xpm")
     parser.add_argument("--window-picture")
+    parser.add_argument("--out", help="where the screenshots part writes title.png and play.png")
     args = parser.parse_args()
+    if args.part == "screenshots":
+        if not args.out:
+            parser.error("screenshots needs --out")
+        server = devtools.Server(args.site).start()
+        try:
+            title, play = take_screenshots(server)
+        finally:
+            server.stop()
+        for name, picture in (("title", title), ("play", play)):
+            with open(os.path.join(args.out, name + ".png"), "wb") as f:
+                f.write(encode_png(picture))
+        print("wrote title.png and play.png (%d x %d) into %s" % (title.width, title.height, args.out))
+        return 0
+    if not args.hog_xpm:
+        parser.error("%s needs --hog-xpm" % args.part)
     server = devtools.Server(args.site).start()
     try:
         {"play": part_play, "more": part_more}[args.part](server, args)
     finally:
         server.stop()
     if args.part == "more":
+        part_hanging(args)
         part_update(args)
         part_broken(args)
     if failures:

@@ -8,6 +8,7 @@ import http.server
 import json
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -27,6 +28,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        self.server.requests.append(self.path)
+
     def end_headers(self):
         # As a plain static server would: let the browser revalidate.
         self.send_header("Cache-Control", "no-cache")
@@ -35,17 +39,20 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class Server:
     """A static web server for one folder on 127.0.0.1, which can be stopped
-    and started again on the same port."""
+    and started again on the same port. It keeps the path of every request
+    it answers."""
 
     def __init__(self, folder, port=0):
         self.folder = folder
         self.port = port
         self.httpd = None
+        self.requests = []
 
     def start(self):
         handler = functools.partial(QuietHandler, directory=self.folder)
         http.server.ThreadingHTTPServer.allow_reuse_address = True
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.httpd.requests = self.requests
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
         return self
@@ -55,6 +62,47 @@ class Server:
             self.httpd.shutdown()
             self.httpd.server_close()
             self.httpd = None
+
+    def url(self, path=""):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+
+class HangingServer:
+    """A server on 127.0.0.1 that takes every connection and never answers
+    (a network that hangs, as a dead link or a captive portal may), on a
+    port another server has just left."""
+
+    def __init__(self, port):
+        self.port = port
+        self.listener = None
+        self.connections = []
+
+    def start(self):
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", self.port))
+        self.listener.listen(64)
+        threading.Thread(target=self._accept, args=(self.listener,), daemon=True).start()
+        return self
+
+    def _accept(self, listener):
+        while True:
+            try:
+                self.connections.append(listener.accept()[0])
+            except OSError:  # closed by stop()
+                return
+
+    def stop(self):
+        if self.listener:
+            try:
+                self.listener.shutdown(socket.SHUT_RDWR)  # wakes the accept
+            except OSError:
+                pass
+            self.listener.close()
+            self.listener = None
+        for connection in self.connections:
+            connection.close()
+        self.connections = []
 
     def url(self, path=""):
         return "http://127.0.0.1:%d/%s" % (self.port, path)
@@ -118,17 +166,32 @@ class Browser:
             self.console.append((entry["level"], entry["text"]))
         self.events.append(message)
 
-    def send(self, method, **params):
+    def send(self, method, timeout=None, **params):
+        """The result of one command; with a timeout in seconds, a
+        RuntimeError if it has none by then (a page held by a navigation
+        that never ends may never answer)."""
         self.next_id += 1
         my_id = self.next_id
         self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == my_id:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            self._record(message)
+        end = time.time() + timeout if timeout else None
+        try:
+            while True:
+                if end:
+                    self.ws.settimeout(max(0.01, end - time.time()))
+                try:
+                    message = json.loads(self.ws.recv())
+                except websocket.WebSocketTimeoutException:
+                    if end:
+                        raise RuntimeError("%s: no answer in %.1f s" % (method, timeout))
+                    raise
+                if message.get("id") == my_id:
+                    if "error" in message:
+                        raise RuntimeError("%s: %s" % (method, message["error"]))
+                    return message.get("result", {})
+                self._record(message)
+        finally:
+            if end:
+                self.ws.settimeout(60)
 
     def pump(self, seconds):
         """Reads events for a while (console messages)."""
@@ -143,8 +206,8 @@ class Browser:
         finally:
             self.ws.settimeout(60)
 
-    def evaluate(self, expression, await_promise=False):
-        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+    def evaluate(self, expression, await_promise=False, timeout=None):
+        result = self.send("Runtime.evaluate", timeout=timeout, expression=expression, returnByValue=True,
                            awaitPromise=await_promise)
         if "exceptionDetails" in result:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))

@@ -1,15 +1,17 @@
 """PNG pictures as rows of (r, g, b) for the browser tests: a reader for the
-8-bit, non-interlaced RGB and RGBA files that Chromium and Qt write, and the
-few looks at a picture the tests take."""
+8-bit, non-interlaced RGB and RGBA files that Chromium and Qt write and the
+palette files of the game's own encoder, a writer of RGB files, and the few
+looks at a picture the tests take."""
 import struct
 import zlib
 
 
 class Picture:
-    def __init__(self, width, height, pixels):
+    def __init__(self, width, height, pixels, opaque=True):
         self.width = width
         self.height = height
         self.pixels = pixels  # row by row, (r, g, b)
+        self.opaque = opaque  # no pixel the least transparent
 
     def at(self, x, y):
         return self.pixels[y * self.width + x]
@@ -31,19 +33,25 @@ def decode_png(data):
         raise ValueError("not a PNG file")
     pos = 8
     idat = b""
+    palette = []
+    alphas = b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour_type not in (2, 6) or interlace:
-                raise ValueError("only 8-bit, non-interlaced RGB or RGBA")
+            if depth != 8 or colour_type not in (2, 3, 6) or interlace:
+                raise ValueError("only 8-bit, non-interlaced RGB, RGBA or palette")
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"tRNS":
+            alphas = body
         elif kind == b"IDAT":
             idat += body
         elif kind == b"IEND":
             break
-    channels = 4 if colour_type == 6 else 3
+    channels = {2: 3, 3: 1, 6: 4}[colour_type]
     stride = width * channels
     raw = zlib.decompress(idat)
     rows = []
@@ -67,8 +75,32 @@ def decode_png(data):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(line)
         previous = line
-    pixels = [(row[x * channels], row[x * channels + 1], row[x * channels + 2]) for row in rows for x in range(width)]
-    return Picture(width, height, pixels)
+    if colour_type == 3:
+        pixels = [palette[i] for row in rows for i in row]
+        opaque = all(a == 255 for i, a in enumerate(alphas) if any(i in row for row in rows))
+    else:
+        pixels = [(row[x * channels], row[x * channels + 1], row[x * channels + 2]) for row in rows for x in range(width)]
+        opaque = colour_type == 2 or all(row[x * 4 + 3] == 255 for row in rows for x in range(width))
+    return Picture(width, height, pixels, opaque)
+
+
+def encode_png(picture):
+    """The picture as an 8-bit RGB PNG file, each row filtered by its left
+    neighbour (runs of one colour deflate to almost nothing)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    raw = bytearray()
+    for y in range(picture.height):
+        raw.append(1)
+        previous = (0, 0, 0)
+        for x in range(picture.width):
+            p = picture.at(x, y)
+            raw.extend((p[i] - previous[i]) & 255 for i in range(3))
+            previous = p
+    header = struct.pack(">IIBBBBB", picture.width, picture.height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
 
 
 def name_shadow(picture, pink, shadow, offset=3):
