@@ -31,7 +31,7 @@ foreach(size IN LISTS SNOUTSUM_ICON_SIZES)
 endforeach()
 set(SNOUTSUM_MANIFEST_ICONS "${icons}")
 
-# The pictures an install dialog shows: the site's canvas at zoom 2, taken
+# The pictures an install dialog shows: the site's canvas at 2, taken
 # in the browser and kept in the sources (tests/web/browser_test.py takes
 # them again and checks them against the game); their sizes read from the
 # files themselves.

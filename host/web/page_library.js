@@ -1,7 +1,8 @@
 // The page's side of the web host: the canvas painter's drawing
-// (canvas_painter.cpp) and the game-over dialog (web_host.cpp). Linked into
-// the program's glue with --js-library; the page (page.js) hands in the
-// canvas, the dialog and the font families through Module.page.
+// (canvas_painter.cpp), the page's fit and the game-over dialog
+// (web_host.cpp). Linked into the program's glue with --js-library; the
+// page (page.js) hands in the canvas, the window's parts, the touch keys,
+// the dialog, the font families and its measurements through Module.page.
 mergeInto(LibraryManager.library, {
   $snoutsumPage: {
     scale: 1,
@@ -64,12 +65,70 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The viewport as page.js last measured it, in device pixels: its CSS
+  // size times the ratio, which is what the browser paints at. (A
+  // ResizeObserver's devicePixelContentBoxSize says the same on a plain
+  // screen, but keeps the screen's own ratio under Chromium's device
+  // emulation, and Safari has none.) 0 until the first measurement.
+  snoutsum_page_viewport_width: function () {
+    return Math.round(Module.page.viewport.width * (window.devicePixelRatio || 1));
+  },
+  snoutsum_page_viewport_height: function () {
+    return Math.round(Module.page.viewport.height * (window.devicePixelRatio || 1));
+  },
+
   snoutsum_page_device_ratio: function () {
     return window.devicePixelRatio || 1;
   },
 
-  // The backing store: scale device pixels to a layout pixel, shown at the
-  // layout's own size in CSS pixels.
+  // A touch screen: the touch keys show.
+  snoutsum_page_coarse_pointer: function () {
+    return Module.page.coarsePointer.matches ? 1 : 0;
+  },
+
+  // page.js measures from the start; from now on each new measurement, a
+  // new ratio (a zoom, a move to another screen) or another pointer reaches
+  // the game, which fits the page anew.
+  snoutsum_page_watch_viewport: function () {
+    Module.page.onViewport = function () {
+      _snoutsum_viewport_changed();
+    };
+  },
+
+  // The fit's sizes (screen/fit.h) in CSS pixels: the layout pixel, the
+  // window's border, where the window is, its drawing area and caption bar,
+  // whether it all fits the viewport, and whether and where the touch keys
+  // are. The rest of the window and of the dialog is sized in layout pixels
+  // through --unit (page.css).
+  snoutsum_page_layout: function (unit, border, left, top, width, height, caption, fits, keys, crossLeft, crossTop,
+                                  crossSide, zLeft, zTop, zSide) {
+    const page = Module.page;
+    const root = document.documentElement;
+    root.style.setProperty('--unit', unit + 'px');
+    root.classList.toggle('fits', fits !== 0);
+    const frame = page.window.style;
+    frame.left = left + 'px';
+    frame.top = top + 'px';
+    frame.width = width + 'px';
+    frame.borderWidth = border + 'px';
+    page.caption.style.height = caption + 'px';
+    page.canvas.style.width = width + 'px';
+    page.canvas.style.height = height + 'px';
+    page.window.classList.add('placed');
+    page.touchKeys.hidden = !keys;
+    if (!keys) return;
+    const place = function (element, x, y, side) {
+      element.style.left = x + 'px';
+      element.style.top = y + 'px';
+      element.style.width = side + 'px';
+      element.style.height = side + 'px';
+    };
+    place(page.cross, crossLeft, crossTop, crossSide);
+    place(page.keyZ, zLeft, zTop, zSide);
+  },
+
+  // The backing store: scale device pixels to a layout pixel. Its size on
+  // the page is the fit's (snoutsum_page_layout).
   snoutsum_page_set_scale__deps: ['$snoutsumPage'],
   snoutsum_page_set_scale: function (scale, width, height) {
     const page = snoutsumPage;
@@ -77,8 +136,6 @@ mergeInto(LibraryManager.library, {
     page.scale = scale;
     canvas.width = width * scale;
     canvas.height = height * scale;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
     page.context = canvas.getContext('2d', { alpha: false });
     page.context.imageSmoothingEnabled = false;
     page.context.setTransform(scale, 0, 0, scale, 0, 0);
@@ -165,21 +222,39 @@ mergeInto(LibraryManager.library, {
     dialog.querySelector('button').focus();
   },
 
-  // The device pixel ratio changes with a zoom or a move to another screen;
-  // a media query on the present ratio says when it stops holding.
-  snoutsum_page_watch_ratio: function () {
-    const watch = function () {
-      const query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-      query.addEventListener(
-        'change',
-        function () {
-          _snoutsum_ratio_changed();
-          watch();
+  // Touches on a touch key and on the game. Each is the game's: not
+  // cancelled, the browser would make mouse events and a click of it, or
+  // scroll. A touch the browser no longer lets the page cancel (it has
+  // begun to scroll, or the page answered too late on a busy machine) is
+  // not asked to be.
+  $snoutsumHold: function (event) {
+    if (event.cancelable) event.preventDefault();
+  },
+  snoutsum_page_listen_key__deps: ['$snoutsumHold'],
+  snoutsum_page_listen_key: function (selector, code) {
+    document.querySelector(UTF8ToString(selector)).addEventListener(
+      'touchstart',
+      function (event) {
+        snoutsumHold(event);
+        _snoutsum_touch_key(code);
+      },
+      { passive: false }
+    );
+  },
+  snoutsum_page_listen_game_touches__deps: ['$snoutsumHold'],
+  snoutsum_page_listen_game_touches: function () {
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type, kind) {
+      Module.page.canvas.addEventListener(
+        type,
+        function (event) {
+          snoutsumHold(event);
+          for (const touch of event.changedTouches) {
+            _snoutsum_game_touch(kind, touch.identifier, touch.clientX, touch.clientY, event.timeStamp);
+          }
         },
-        { once: true }
+        { passive: false }
       );
-    };
-    watch();
+    });
   },
 
   // However the dialog goes (OK, Enter, Space, Escape), the game hears of it.

@@ -5,26 +5,30 @@
 
 #include "host/virtual_keys.h"
 #include "host/web/page_input.h"
-#include "screen/layout.h"
 
-// The page's ratio and its dialog, in page_library.js.
+// The page's measurements, its layout and its dialog, in page_library.js.
 extern "C" {
+int snoutsum_page_viewport_width();
+int snoutsum_page_viewport_height();
 double snoutsum_page_device_ratio();
+int snoutsum_page_coarse_pointer();
+void snoutsum_page_watch_viewport();
+void snoutsum_page_listen_key(const char* selector, int code);
+void snoutsum_page_listen_game_touches();
+void snoutsum_page_layout(double unit, double border, double left, double top, double width, double height,
+                          double caption, int fits, int keys, double crossLeft, double crossTop, double crossSide,
+                          double zLeft, double zTop, double zSide);
 void snoutsum_page_show_message(const char* prompt, const char* title);
 void snoutsum_page_listen_message();
-void snoutsum_page_watch_ratio();
 }
 
 namespace snoutsum::web {
 
 namespace {
 
-// Device pixels to a layout pixel, as the page's ratio asks for now.
-int deviceScale() { return layout::wholeScaleFactor(snoutsum_page_device_ratio()); }
-
 WebHost* theHost = nullptr;
 
-// The touch buttons below the game and the keys they stand for.
+// The touch keys beside or below the game and the keys they stand for.
 struct TouchButton {
     const char* selector;
     std::int16_t code;
@@ -39,21 +43,6 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* host)
     return static_cast<WebHost*>(host)->keyDown(e->key, e->shiftKey, e->ctrlKey, e->altKey);
 }
 
-EM_BOOL onTouchStart(int, const EmscriptenTouchEvent*, void* button)
-{
-    if (theHost)
-        theHost->touchKey(static_cast<const TouchButton*>(button)->code);
-    return EM_TRUE; // no mouse events, no click, no double-tap zoom after it
-}
-
-// A zoom comes with a resize (the page is fewer CSS pixels wide); a move to
-// another screen only with the ratio's media query (page_library.js).
-EM_BOOL onResize(int, const EmscriptenUiEvent*, void* host)
-{
-    static_cast<WebHost*>(host)->ratioChanged();
-    return EM_FALSE;
-}
-
 EM_BOOL onFrame(double, void* host)
 {
     static_cast<WebHost*>(host)->frame();
@@ -66,20 +55,18 @@ WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random)
 {
     theHost = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
-    snoutsum_page_watch_ratio();
     for (const TouchButton& b : kTouchButtons)
-        emscripten_set_touchstart_callback(b.selector, const_cast<TouchButton*>(&b), EM_FALSE, onTouchStart);
+        snoutsum_page_listen_key(b.selector, b.code);
+    snoutsum_page_listen_game_touches();
     snoutsum_page_listen_message();
+    snoutsum_page_watch_viewport();
+    viewportChanged();
     requestFrame();
 }
 
 WebHost::~WebHost()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    for (const TouchButton& b : kTouchButtons)
-        emscripten_set_touchstart_callback(b.selector, nullptr, EM_FALSE, nullptr);
     theHost = nullptr;
 }
 
@@ -95,6 +82,19 @@ bool WebHost::keyDown(const char* keyName, bool shift, bool control, bool alt)
 
 void WebHost::touchKey(std::int16_t code) { keyPressed(code, 0); }
 
+void WebHost::gameTouch(TouchKind kind, long finger, double x, double y, double milliseconds)
+{
+    std::optional<std::int16_t> key;
+    switch (kind) {
+    case TouchKind::Start: gestures_.down(finger, x, y, milliseconds); break;
+    case TouchKind::Move: key = gestures_.moved(finger, x, y, milliseconds); break;
+    case TouchKind::End: key = gestures_.up(finger, x, y, milliseconds); break;
+    case TouchKind::Cancel: gestures_.cancel(finger); break;
+    }
+    if (key)
+        touchKey(*key);
+}
+
 void WebHost::frame()
 {
     framePending_ = false;
@@ -102,15 +102,36 @@ void WebHost::frame()
         wake(); // sets the next due time
     if (!gate().messageOpen() && dirty_)
         paint();
-    if (due_ || (dirty_ && !gate().messageOpen()))
+    if (due_ || (dirty_ && fit_ && !gate().messageOpen()))
         requestFrame();
 }
 
-void WebHost::ratioChanged()
+void WebHost::viewportChanged()
 {
-    // A new scale needs nothing but a new paint of the scene.
-    if (deviceScale() != painter_.scale())
-        sceneChanged();
+    const fit::Viewport viewport{snoutsum_page_viewport_width(), snoutsum_page_viewport_height(),
+                                 snoutsum_page_device_ratio(), snoutsum_page_coarse_pointer() != 0};
+    if (viewport.width <= 0 || viewport.height <= 0)
+        return; // not measured yet: the measurement calls again
+    const fit::PageFit f = fit::fitPage(viewport);
+    // The CSS sizes change with the ratio even where the device pixels do
+    // not (a zoom on a desktop): they are set every time.
+    const auto css = [ratio = viewport.ratio](int devicePixels) { return fit::cssPixels(devicePixels, ratio); };
+    snoutsum_page_layout(css(f.scale), f.border ? css(f.scale * fit::kBorder) : 0.0, css(f.window.left),
+                         css(f.window.top), css(f.game.width), css(f.game.height),
+                         css(f.scale * fit::kCaptionHeight), f.fits, f.keys != fit::Keys::None, css(f.cross.left),
+                         css(f.cross.top), css(f.cross.width), css(f.zKey.left), css(f.zKey.top),
+                         css(f.zKey.width));
+    const bool rescaled = !fit_ || fit_->scale != f.scale;
+    fit_ = f;
+    // A new scale needs nothing but a new paint of the scene, done now, in
+    // the frame that shows the canvas at its new size. While the dialog is
+    // open the canvas keeps the board at its old scale, stretched, and is
+    // painted anew once the dialog is gone.
+    if (rescaled) {
+        dirty_ = true;
+        if (!gate().messageOpen())
+            paint();
+    }
 }
 
 void WebHost::show()
@@ -158,21 +179,39 @@ void WebHost::requestFrame()
 
 void WebHost::paint()
 {
+    if (!fit_)
+        return; // the first fit paints
     dirty_ = false;
-    const int scale = deviceScale();
-    if (scale != painter_.scale())
-        painter_.setScale(scale);
+    if (fit_->scale != painter_.scale())
+        painter_.setScale(fit_->scale);
     scene().paint(painter_);
 }
 
 } // namespace snoutsum::web
 
-// Called by the page when its device pixel ratio changes: a zoom, or the
-// window moved to another screen.
-extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_ratio_changed()
+// Called by the page when the viewport is measured anew, its ratio changes
+// (a zoom, or the window moved to another screen) or its pointer does.
+extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_viewport_changed()
 {
     if (snoutsum::web::theHost)
-        snoutsum::web::theHost->ratioChanged();
+        snoutsum::web::theHost->viewportChanged();
+}
+
+// Called by the page for a touch on one of the touch keys, with its key.
+extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_touch_key(int code)
+{
+    if (snoutsum::web::theHost)
+        snoutsum::web::theHost->touchKey(static_cast<std::int16_t>(code));
+}
+
+// Called by the page for each finger that lands on the game, moves, lifts or
+// is taken over by the browser (0 to 3), in CSS pixels and milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE void snoutsum_game_touch(int kind, int finger, double x, double y,
+                                                         double milliseconds)
+{
+    using Kind = snoutsum::web::WebHost::TouchKind;
+    if (snoutsum::web::theHost && kind >= 0 && kind <= 3)
+        snoutsum::web::theHost->gameTouch(static_cast<Kind>(kind), finger, x, y, milliseconds);
 }
 
 // Called by the page when the dialog closes, however it was dismissed.

@@ -1,10 +1,11 @@
 #pragma once
 // The host services in a browser page: the window is the page's canvas, on
-// which the scene every host shares is painted (CanvasPainter), the wake-up
-// the page's animation frames, the message an HTML <dialog>, and the keys the
-// page's keydown events (and the touch buttons below the game). The gate,
-// the grid, the random source and the scene's upkeep are every host's
-// (HostBase).
+// which the scene every host shares is painted (CanvasPainter) at the
+// largest whole scale the viewport holds (screen/fit.h), the wake-up the
+// page's animation frames, the message an HTML <dialog>, and the keys the
+// page's keydown events, and on a touch screen the touch keys and swipes and
+// taps on the game (host/touch_gestures.h). The gate, the grid, the random
+// source and the scene's upkeep are every host's (HostBase).
 //
 // The rules call showMessage and then Form_Load in one handler. Here the
 // message returns at once (MessageEnd::Later) and the handler runs on: the
@@ -19,7 +20,9 @@
 #include <string>
 
 #include "host/host_base.h"
+#include "host/touch_gestures.h"
 #include "host/web/canvas_painter.h"
+#include "screen/fit.h"
 #include "screen/scene.h"
 
 namespace snoutsum::web {
@@ -32,8 +35,9 @@ struct WindowScene {
 
 class WebHost : private WindowScene, public HostBase {
 public:
-    // Listens for keys, touches, the ratio and the dialog's end, and asks
-    // for the first frame, which paints the window as it is created.
+    // Listens for keys, touches, the viewport and the dialog's end, fits
+    // the page to the viewport if it is measured yet, and asks for the
+    // first frame, which paints the window as it is created.
     explicit WebHost(ClockRandom random = ClockRandom());
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
@@ -46,7 +50,12 @@ public:
     // The page's events, from its callbacks.
     bool keyDown(const char* keyName, bool shift, bool control, bool alt);
     void touchKey(std::int16_t code);
-    void ratioChanged();
+    // A finger on the game, read as the key it means (host/touch_gestures.h).
+    enum class TouchKind { Start, Move, End, Cancel };
+    void gameTouch(TouchKind kind, long finger, double x, double y, double milliseconds);
+    // The viewport's size, its ratio or its pointer changed: the page is
+    // fitted anew, and the canvas painted at once at a new scale.
+    void viewportChanged();
     void frame();
     void messageClosed();
 
@@ -56,10 +65,12 @@ private:
     void sceneChanged() override;
 
     void requestFrame();
-    // The whole scene, at the device's present scale.
+    // The whole scene at the fit's scale, once the page is fitted.
     void paint();
 
     CanvasPainter painter_;
+    TouchGestures gestures_;
+    std::optional<fit::PageFit> fit_;
     std::optional<Duration> due_;
     bool dirty_ = true;
     bool framePending_ = false;

@@ -8,18 +8,24 @@ player meets it: real key and touch events, screenshots of the canvas.
 PART is "play" (the caption, the title and its hard edges, the start key,
 the cursor's walks and edges, Z, the climb, two games over dismissed with
 Enter and Space, the frozen board, the title again pixel for pixel, the
-canvas against the Qt window's picture with the glyphs masked) or "more"
-(games over dismissed with Escape and a click, a bad seed, zooms of 2 and 3
-with the title's letters sharp and hard-edged at each, the site's pictures
-of an install against what the game shows, the touch buttons, the app's
-manifest and icons, offline play through the service worker and what it
-keeps, a cached start against a server that never answers, a new version
-replacing the kept one, nothing stored, nothing from elsewhere, a site
-without its program). Every part fails on any console error or warning.
+canvas against the Qt window's picture with the glyphs masked), "more"
+(games over dismissed with Escape and a click, a bad seed, a move to a
+screen of another ratio and a zoom, with the title's letters sharp and
+hard-edged at each scale, the site's pictures of an install against what
+the game shows where they are taken, the touch buttons, the app's manifest
+and icons, offline play through the service worker and what it keeps, a
+cached start against a server that never answers, a new version replacing
+the kept one, nothing stored, nothing from elsewhere, a site without its
+program) or "fit" (the game at its largest whole scale on desktops and
+phones, upright and sideways, at ratios of 1, 1.5, 2.625 and 3: the canvas
+on whole device pixels, every layout pixel an exact block, nothing to
+scroll and nothing cut, the caption bar and the dialog at the game's scale,
+the touch keys' sizes and places; a resize and a rotation in play; swipes
+and taps as keys). Every part fails on any console error or warning.
 
-"screenshots" takes the site's pictures of an install (the canvas at zoom 2
-on the title and in play) and writes them into DIR as title.png and
-play.png: app/web/site/screenshots/ in the sources, whenever the game's
+"screenshots" takes the site's pictures of an install (the canvas at 2,
+466 x 368, on the title and in play) and writes them into DIR as title.png
+and play.png: app/web/site/screenshots/ in the sources, whenever the game's
 drawing changes (the "more" part says when)."""
 import argparse
 import json
@@ -32,7 +38,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
-from pictures import decode_png, encode_png, name_shadow  # noqa: E402
+from pictures import Picture, decode_png, encode_png, name_shadow  # noqa: E402
 
 CAPTION = "Snoutsum\u3000ver1.00"
 WIDTH, HEIGHT = 233, 184
@@ -43,12 +49,17 @@ SHADOW, NAME_PINK = (255, 100, 100), (255, 181, 183)
 GAME_OVER_AFTER = 20.496
 SEED = 3
 
-# The site's pictures of an install: the canvas at zoom 2 (466 x 368, as an
+# The site's pictures of an install: the canvas at 2 (466 x 368, as an
 # install dialog asks at least 320 a side), the title, and play after these
 # keys with the pig let climb a little way. Only the pig's place differs
 # from one taking to the next: the band of the pole, between the tiles and
-# the score, x from 137 to 183.
+# the score, x from 137 to 183. The page fits the game to its viewport: on
+# a screen of ratio 2, 300 x 300 CSS pixels are 600 x 600 device pixels,
+# which hold the window at 2 with its border (470 x 414) and not at 3 (699
+# wide). The scene at 2 is the same whatever the page's size.
 SHOT_SCALE = 2
+SHOT_RATIO = 2
+SHOT_VIEWPORT = (300, 300)
 SHOT_KEYS = ["X", "Left", "Up"]
 SHOT_CLIMB = 3.0
 POLE_BAND = (137, 184)
@@ -83,12 +94,17 @@ def tile_colour(picture, column, row, scale=1):
     return picture.at((left + 2) * scale, (top + 2) * scale)
 
 
-def blue_tiles(picture):
-    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r) == BLUE]
+def blue_tiles(picture, scale=1):
+    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r, scale) == BLUE]
 
 
-def red_tiles(picture):
-    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r) == RED]
+def red_tiles(picture, scale=1):
+    return [(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(picture, c, r, scale) == RED]
+
+
+def scaled_tile(picture, column, row, scale):
+    """A tile as the screen shows it at that scale."""
+    return picture.crop(*(scale * v for v in tile_rect(column, row)))
 
 
 def hog_yellow_row(xpm_path):
@@ -108,17 +124,67 @@ class Game:
         self.scale = scale
         self.browser = devtools.Browser(width=size[0], height=size[1], scale=scale)
         if touch:
-            self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            self.browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
+            self.set_touch(True)
         self.browser.navigate(server.url(query))
+
+    def set_touch(self, on):
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=on, maxTouchPoints=5)
+        self.browser.send("Emulation.setEmitTouchEventsForMouse", enabled=on, configuration="mobile")
+
+    def resize(self, size, ratio, touch=False):
+        """The viewport's CSS size and ratio as a phone's (touch) or a
+        desktop's; with the browser's own scale, a real ratio."""
+        params = dict(width=size[0], height=size[1], deviceScaleFactor=ratio, mobile=touch)
+        if touch:
+            portrait = size[1] >= size[0]
+            params["screenOrientation"] = dict(type="portraitPrimary" if portrait else "landscapePrimary",
+                                               angle=0 if portrait else 90)
+        self.browser.send("Emulation.setDeviceMetricsOverride", **params)
+        # Headless, a ratio alone draws no frame, and the page hears of a new
+        # ratio (its media query) with the frame that has it, as a screen
+        # of another ratio draws one: a screenshot asks for it.
+        self.browser.screenshot(dict(x=0, y=0, width=1, height=1))
 
     def close(self):
         self.browser.close()
 
     def canvas_box(self):
+        """The canvas's box in CSS pixels, its corners taken to the nearest
+        device pixel: the box the browser reports is good to a 64th of a
+        pixel, and a screenshot's clip must not start a pixel early."""
         return self.browser.evaluate(
             "(() => { const r = document.getElementById('game').getBoundingClientRect();"
-            " return {x: r.left, y: r.top, width: r.width, height: r.height}; })()")
+            " const d = devicePixelRatio, at = (v) => Math.round(v * d) / d;"
+            " return {x: at(r.left), y: at(r.top), width: at(r.right) - at(r.left),"
+            " height: at(r.bottom) - at(r.top)}; })()")
+
+    def canvas_point(self, dx=0, dy=0):
+        """A point on the canvas in CSS pixels, from its centre."""
+        box = self.canvas_box()
+        return box["x"] + box["width"] / 2 + dx, box["y"] + box["height"] / 2 + dy
+
+    def touch_path(self, points):
+        """One finger down at the first point, through the others, and up."""
+        b = self.browser
+        b.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=points[0][0], y=points[0][1], id=1)])
+        for x, y in points[1:]:
+            b.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[dict(x=x, y=y, id=1)])
+        b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def swipe(self, direction, length=40):
+        """A swipe across the canvas's middle, in three moves."""
+        dx, dy = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}[direction]
+        x, y = self.canvas_point()
+        self.touch_path([(x + dx * length * i / 3, y + dy * length * i / 3) for i in range(4)])
+
+    def tap(self, element_id=None):
+        if element_id:
+            x, y = self.browser.evaluate(
+                "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % element_id)
+        else:
+            x, y = self.canvas_point()
+        self.touch_path([(x, y)])
 
     def shot(self):
         """The canvas as the screen shows it, in device pixels."""
@@ -164,6 +230,12 @@ class Game:
         return [entry for entry in self.browser.console if entry[0] in ("error", "warning", "exception", "assert")]
 
 
+# How far the page has scrolled: the document, and the element that holds
+# the game over the viewport, which scrolls when the game does not fit.
+SCROLLED = ("[scrollX, scrollY, document.getElementById('viewport').scrollLeft,"
+            " document.getElementById('viewport').scrollTop]")
+
+
 def hog_top(picture, yellow_row, scale=1):
     hooves = [(x, y) for x, y in picture.find((255, 255, 0))]
     return min(y for _, y in hooves) // scale - yellow_row
@@ -171,10 +243,13 @@ def hog_top(picture, yellow_row, scale=1):
 
 def take_screenshots(server):
     """The title and play as the site's pictures of an install show them."""
-    game = Game(server, scale=SHOT_SCALE)
+    game = Game(server, scale=SHOT_RATIO, size=SHOT_VIEWPORT)
     try:
         game.wait_for_title()
         title = game.backing_store()
+        if (title.width, title.height) != (SHOT_SCALE * WIDTH, SHOT_SCALE * HEIGHT):
+            raise RuntimeError("the pictures are taken at %d, and the page shows the game at %d x %d" %
+                               (SHOT_SCALE, title.width, title.height))
         for name in SHOT_KEYS:
             game.press(name)
         time.sleep(SHOT_CLIMB)
@@ -230,6 +305,74 @@ def masked_difference(web, qt):
             compared += 1
             differing += web.at(x, y) != qt.at(x, y)
     return differing, compared
+
+
+def flat_blocks(picture, scale):
+    """The layout pixels whose scale x scale block is all of the window's
+    flat colours, and how many of those are split between two or more.
+    (checked, split)"""
+    checked = split = 0
+    for y in range(0, picture.height, scale):
+        for x in range(0, picture.width, scale):
+            block = {picture.at(x + i, y + j) for j in range(scale) for i in range(scale)}
+            if block <= FLAT:
+                checked += 1
+                split += len(block) > 1
+    return checked, split
+
+
+# The pig climbs in these layout columns, on the pole: it moves between any
+# two pictures taken apart.
+HOG_COLUMNS = range(136, 176)
+
+
+def block_faults(shot, reference, scale):
+    """Layout pixels whose scale x scale block on the screen is not all the
+    colour of that pixel in the scale-1 picture, outside the glyphs of
+    either (with a layout pixel round them) and the pig's columns.
+    (differing, compared)"""
+    masked = set()
+    for picture, factor in ((reference, 1), (shot, scale)):
+        for i, p in enumerate(picture.pixels):
+            if p not in FLAT:
+                x, y = (i % picture.width) // factor, (i // picture.width) // factor
+                masked.update((x + dx, y + dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1))
+    differing = compared = 0
+    for y in range(reference.height):
+        for x in range(reference.width):
+            if x in HOG_COLUMNS or (x, y) in masked:
+                continue
+            compared += 1
+            want = reference.at(x, y)
+            differing += any(shot.at(scale * x + i, scale * y + j) != want for j in range(scale) for i in range(scale))
+    return differing, compared
+
+
+def digits_unlike(shown, reference):
+    """The tiles whose digit on a picture at one pixel a layout pixel
+    (layout_pixels) is not the digit the scale-1 picture shows there. A
+    digit drawn at a device's resolution and read back a pixel a block is
+    not the scale-1 digit pixel for pixel: each tile's digit is taken for
+    the reference tile on the same ground whose digit it is closest to, and
+    that must show the same digit as the reference tile at its place."""
+    tiles = [(c, r) for c in range(1, 5) for r in range(1, 6)]
+    ground = {t: tile_colour(reference, *t) for t in tiles}
+    known = {t: ink(reference, *t) for t in tiles}
+    wrong = []
+    for t in tiles:
+        mine = ink(shown, *t)
+        nearest = min((u for u in tiles if ground[u] == ground[t]), key=lambda u: len(mine ^ known[u]))
+        if known[nearest] != known[t]:
+            wrong.append(t)
+    return wrong
+
+
+def layout_pixels(picture, scale):
+    """The picture at one pixel a layout pixel, each read at its block's
+    middle."""
+    w, h = picture.width // scale, picture.height // scale
+    middle = scale // 2
+    return Picture(w, h, [picture.at(scale * x + middle, scale * y + middle) for y in range(h) for x in range(w)])
 
 
 def ink(picture, column, row):
@@ -327,7 +470,7 @@ def part_play(server, args):
         blends = set(title.pixels) - TITLE_COLOURS
         check(not blends, "the title's letters are hard-edged: no colour but theirs and black (%d others)" %
               len(blends))
-        check(b.evaluate("scrollY") == 0, "the page has not scrolled")
+        check(b.evaluate(SCROLLED) == [0, 0, 0, 0], "the page has not scrolled")
 
         reference = qt_picture(args.window_picture, [])
         if reference:
@@ -352,7 +495,7 @@ def part_play(server, args):
             time.sleep(0.1)
             check(blue_tiles(game.shot()) == where, "%s x%d: the cursor at %s, stopped by the edge" %
                   (names[0], len(names), where))
-        check(b.evaluate("scrollY") == 0 and b.evaluate("scrollX") == 0, "arrows do not scroll the page")
+        check(b.evaluate(SCROLLED) == [0, 0, 0, 0], "arrows do not scroll the page")
 
         before = game.shot()
         upper = before.crop(*tile_rect(4, 4))
@@ -450,14 +593,15 @@ def part_more(server, args):
         end = time.time() + 10
         while not game.backing_store().find(NAME_PINK) and time.time() < end:
             time.sleep(0.05)
-        scrollable = b.evaluate("document.documentElement.scrollHeight > innerHeight")
+        scrollable = b.evaluate("(() => { const v = document.getElementById('viewport');"
+                                " return v.scrollHeight > v.clientHeight; })()")
         # Focusing the canvas may have brought it into view: from there on,
         # nothing moves.
-        where = b.evaluate("[scrollX, scrollY]")
+        where = b.evaluate(SCROLLED)
         for name in ("X", "Down", "Down", "Space", "Right", "Down"):
             game.press(name)
         time.sleep(0.2)
-        check(scrollable and b.evaluate("[scrollX, scrollY]") == where and
+        check(scrollable and b.evaluate(SCROLLED) == where and
               blue_tiles(game.backing_store()) == [(4, 4), (4, 5)],
               "on a page that can scroll, arrows and Space do not scroll it, and play")
     finally:
@@ -473,47 +617,82 @@ def part_more(server, args):
     finally:
         game.close()
 
-    # A zoom of 2: the backing store twice the size, every layout pixel an
-    # exact 2 x 2 block, the text drawn at the full resolution.
+    # A screen of ratio 2: 400 x 400 CSS pixels are 800 x 800 device pixels,
+    # which hold the window at 3. A move to a screen of ratio 3 at the same
+    # CSS size (1200 device pixels) makes it 5; a zoom to 200 % (the CSS
+    # pixels twice as large, the device pixels as they were) keeps it 3,
+    # its CSS size halved; back at ratio 2 it is as it was on the screen.
+    # The other ratios are emulated, and Chromium shows a page exactly only
+    # at its screen's own (part "fit" looks at the screen at each): there
+    # the canvas's own pixels are read. Every layout pixel an exact block,
+    # the text drawn at the full resolution.
     game = Game(server, scale=2)
     try:
         b = game.browser
-        title2 = game.wait_for_title()
-        check(b.evaluate("[document.getElementById('game').width, document.getElementById('game').height]") ==
-              [2 * WIDTH, 2 * HEIGHT], "at zoom 2 the canvas holds 466 x 368 pixels")
-        # A zoom on the title, where nothing else paints: the canvas follows,
-        # there and back. A browser's zoom makes the page fewer CSS pixels
-        # wide as it raises the ratio; so does this.
-        shipped = {name: decode_png(open(os.path.join(args.site, "screenshots", name + ".png"), "rb").read())
-                    for name in ("title", "play")}
-        again = "(make them again: browser_test.py screenshots --site %s --out app/web/site/screenshots)" % args.site
-        check(game.backing_store() == shipped["title"],
-              "the site's picture of the title is the title at zoom 2, pixel for pixel %s" % again)
-        titles = {2: title2}
-        for factor in (3, 2):
-            side = 400 * 2 // factor
-            b.send("Emulation.setDeviceMetricsOverride", width=side, height=side, deviceScaleFactor=factor,
-                   mobile=False)
+        title3 = game.wait_for_title()
+        canvas_size = "[document.getElementById('game').width, document.getElementById('game').height]"
+        check(b.evaluate(canvas_size) == [3 * WIDTH, 3 * HEIGHT],
+              "on a screen of ratio 2, 400 x 400 CSS pixels show the game at 3: the canvas holds 699 x 552 pixels")
+        titles = {3: game.backing_store()}
+        for ratio, side, scale, what in ((3, 400, 5, "a move to a screen of ratio 3"), (4, 200, 3, "a zoom to 200 %"),
+                                         (2, 400, 3, "back at ratio 2")):
+            game.resize((side, side), ratio)
+            css = scale * WIDTH / ratio
             try:
-                b.wait_for("document.getElementById('game').width === %d" % (factor * WIDTH), timeout=5)
+                b.wait_for("document.getElementById('game').width === %d && devicePixelRatio === %s &&"
+                           " Math.abs(document.getElementById('game').getBoundingClientRect().width - %r) < 0.01"
+                           % (scale * WIDTH, ratio, css), timeout=5)
                 followed = True
             except RuntimeError:
                 followed = False
-            check(followed, "a zoom to %d on the title gives the canvas %d pixels a row" % (factor, factor * WIDTH))
+            check(followed, "%s on the title: the canvas %d pixels a row, %.2f CSS pixels wide" %
+                  (what, scale * WIDTH, css))
             time.sleep(0.2)
-            titles.setdefault(factor, game.shot())
-        check(game.shot() == title2, "back at 2 the title is as it was")
+            store = game.backing_store()
+            titles.setdefault(scale, store)
+            if ratio == 4:
+                check(store == titles[3], "zoomed, the canvas holds the title as it did at ratio 2")
+        check(game.shot() == title3, "back at ratio 2 the title is on the screen as it was")
         # The letters are drawn from their outlines at the device's
         # resolution, and still each device pixel is all letter or none.
-        for factor, picture in sorted(titles.items()):
-            check((picture.width, picture.height) == (factor * WIDTH, factor * HEIGHT),
-                  "at zoom %d the screen shows %d x %d pixels" % (factor, factor * WIDTH, factor * HEIGHT))
-            split = split_blocks(picture, factor)
-            check(split > 100, "at zoom %d the title's letters are drawn at the device's resolution "
-                  "(%d split blocks)" % (factor, split))
+        for scale, picture in sorted(titles.items()):
+            check((picture.width, picture.height) == (scale * WIDTH, scale * HEIGHT),
+                  "at %d the canvas holds %d x %d pixels" % (scale, scale * WIDTH, scale * HEIGHT))
+            split = split_blocks(picture, scale)
+            check(split > 100, "at %d the title's letters are drawn at the device's resolution "
+                  "(%d split blocks)" % (scale, split))
             blends = set(picture.pixels) - TITLE_COLOURS
-            check(not blends, "at zoom %d the title's letters are hard-edged: no colour but theirs and black "
-                  "(%d others)" % (factor, len(blends)))
+            check(not blends, "at %d the title's letters are hard-edged: no colour but theirs and black "
+                  "(%d others)" % (scale, len(blends)))
+        game.press("X")
+        for name in ("Left", "Up"):
+            game.press(name)
+        time.sleep(0.2)
+        board = game.shot()
+        checked, split = flat_blocks(board, 3)
+        check(checked > 30000 and split == 0,
+              "in play every flat layout pixel is an exact 3 x 3 block (%d of %d split)" % (split, checked))
+        check(blue_tiles(board, 3) == [(2, 3), (2, 4)], "the cursor moved at 3")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning across ratios and zooms: %r" % problems)
+    finally:
+        game.close()
+
+    # The site's pictures of an install against the game where they are
+    # taken (take_screenshots): the title pixel for pixel, the board in play
+    # outside the pole's band. There the game is at 2, every layout pixel an
+    # exact 2 x 2 block and the letters drawn at the device's resolution.
+    shipped = {name: decode_png(open(os.path.join(args.site, "screenshots", name + ".png"), "rb").read())
+               for name in ("title", "play")}
+    again = "(make them again: browser_test.py screenshots --site %s --out app/web/site/screenshots)" % args.site
+    game = Game(server, scale=SHOT_RATIO, size=SHOT_VIEWPORT)
+    try:
+        b = game.browser
+        check_title(game, "at %d x %d on a screen of ratio %d" % (SHOT_VIEWPORT + (SHOT_RATIO,)), SHOT_SCALE)
+        check(b.evaluate(canvas_size) == [2 * WIDTH, 2 * HEIGHT],
+              "on a screen of ratio 2, 300 x 300 CSS pixels show the game at 2: the canvas holds 466 x 368 pixels")
+        check(game.backing_store() == shipped["title"],
+              "the site's picture of the title is the title at 2, pixel for pixel %s" % again)
         for name in SHOT_KEYS:
             game.press(name)
         time.sleep(0.2)
@@ -522,21 +701,13 @@ def part_more(server, args):
         check((play.width, play.height) == (shipped["play"].width, shipped["play"].height) and
               outside_band(play, 2) == outside_band(shipped["play"], 2) and
               in_band(shipped["play"], 2, (255, 255, 0)),
-              "the site's picture of play is this board at zoom 2 with the pig on the pole %s" % again)
-        split = 0
-        checked = 0
-        for y in range(0, board.height, 2):
-            for x in range(0, board.width, 2):
-                block = {board.at(x, y), board.at(x + 1, y), board.at(x, y + 1), board.at(x + 1, y + 1)}
-                if block <= FLAT:
-                    checked += 1
-                    split += len(block) > 1
+              "the site's picture of play is this board at 2 with the pig on the pole %s" % again)
+        checked, split = flat_blocks(board, 2)
         check(checked > 30000 and split == 0,
               "in play every flat layout pixel is an exact 2 x 2 block (%d of %d split)" % (split, checked))
-        check([(c, r) for c in range(1, 5) for r in range(1, 6) if tile_colour(board, c, r, 2) == BLUE] ==
-              [(2, 3), (2, 4)], "the cursor moved at zoom 2")
+        check(blue_tiles(board, 2) == [(2, 3), (2, 4)], "the cursor moved at 2")
         problems = game.console_problems()
-        check(not problems, "no console error or warning at zoom 2 and 3: %r" % problems)
+        check(not problems, "no console error or warning at 2: %r" % problems)
     finally:
         game.close()
 
@@ -728,6 +899,295 @@ TITLE_ON_NEW_PAGE = """(async () => {
 })()"""
 
 
+# What the page measures of itself after a fit: the canvas's backing store
+# and the device pixels it is shown on (a ResizeObserver's
+# devicePixelContentBoxSize), the boxes of the window's parts and of the
+# touch keys in CSS pixels, the viewport and what could scroll.
+MEASURE = """(async () => {
+  const canvas = document.getElementById('game');
+  const device = await new Promise((resolve) => {
+    const watch = new ResizeObserver((entries) => {
+      const box = entries[0].devicePixelContentBoxSize[0];
+      watch.disconnect();
+      resolve([box.inlineSize, box.blockSize]);
+    });
+    watch.observe(canvas, {box: 'device-pixel-content-box'});
+  });
+  const boxes = {};
+  for (const id of ['window', 'caption', 'game', 'cross', 'key-up', 'key-left', 'key-right', 'key-down', 'key-z']) {
+    const r = document.getElementById(id).getBoundingClientRect();
+    boxes[id] = {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+  }
+  const root = document.documentElement, place = document.getElementById('viewport');
+  const caption = getComputedStyle(document.getElementById('caption'));
+  return {backing: [canvas.width, canvas.height], device: device, boxes: boxes,
+          keys: getComputedStyle(document.getElementById('touch-keys')).display !== 'none',
+          viewport: [innerWidth, innerHeight], ratio: devicePixelRatio,
+          overflow: [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight,
+                     place.scrollWidth - place.clientWidth, place.scrollHeight - place.clientHeight],
+          captionFont: parseFloat(caption.fontSize)};
+})()"""
+
+# The viewports of part "fit": the CSS size, the ratio, a touch screen, the
+# scale the game must get there and where the touch keys go.
+FIT_VIEWPORTS = {
+    "laptop": ((1280, 800), 1, False, 3, None),
+    "desktop": ((1920, 1080), 1, False, 5, None),
+    "laptop at 150 %": ((1280, 720), 1.5, False, 5, None),
+    "phone upright": ((390, 844), 3, True, 5, "below"),
+    "small phone upright": ((360, 800), 3, True, 4, "below"),
+    "small phone sideways": ((800, 360), 3, True, 5, "beside"),
+    "phone sideways": ((844, 390), 3, True, 5, "beside"),
+    "phone at 2.625": ((412, 915), 2.625, True, 4, "below"),
+}
+
+
+def check_fit(game, name):
+    """The page as fitted to one of FIT_VIEWPORTS: the scale, the canvas on
+    whole device pixels, nothing to scroll and nothing cut, the caption bar
+    at the scale, and the touch keys' sizes and places. Returns the scale."""
+    size, ratio, touch, scale, keys = FIT_VIEWPORTS[name]
+    b = game.browser
+    try:
+        b.wait_for("document.getElementById('game').width === %d" % (scale * WIDTH), timeout=5)
+    except RuntimeError:
+        pass
+    m = b.evaluate(MEASURE, await_promise=True)
+    where = "%s, %d x %d at %s" % (name, size[0], size[1], ratio)
+    check(m["viewport"] == list(size) and m["ratio"] == ratio, "%s: the viewport is %r at %s" %
+          (where, m["viewport"], m["ratio"]))
+    check(m["backing"] == [scale * WIDTH, scale * HEIGHT], "%s: the game at %d, its canvas %d x %d pixels (%r)" %
+          (where, scale, scale * WIDTH, scale * HEIGHT, m["backing"]))
+    check(m["device"] == [scale * WIDTH, scale * HEIGHT], "%s: shown on %d x %d device pixels (%r)" %
+          (where, scale * WIDTH, scale * HEIGHT, m["device"]))
+    game_box = m["boxes"]["game"]
+    check(abs(game_box["width"] - scale * WIDTH / ratio) < 0.01 and
+          abs(game_box["height"] - scale * HEIGHT / ratio) < 0.01,
+          "%s: %.3f x %.3f CSS pixels" % (where, game_box["width"], game_box["height"]))
+    corners = [game_box["left"] * ratio, game_box["top"] * ratio]
+    check(all(abs(c - round(c)) < 0.05 for c in corners), "%s: its corner on a whole device pixel %r" %
+          (where, corners))
+    check(m["overflow"] == [0, 0, 0, 0], "%s: nothing to scroll (%r past the viewport)" % (where, m["overflow"]))
+    shown = ["window", "caption", "game"]
+    if touch:
+        shown += ["cross", "key-up", "key-left", "key-right", "key-down", "key-z"]
+    width, height = m["viewport"]
+    cut = [part for part in shown if m["boxes"][part]["left"] < -0.01 or m["boxes"][part]["top"] < -0.01 or
+           m["boxes"][part]["right"] > width + 0.01 or m["boxes"][part]["bottom"] > height + 0.01]
+    check(not cut, "%s: nothing cut, %s inside the viewport (cut: %s)" % (where, ", ".join(shown), cut))
+    caption = m["boxes"]["caption"]
+    check(abs(m["captionFont"] - 13 * scale / ratio) < 0.01 and abs(caption["height"] - 21 * scale / ratio) < 0.02 and
+          abs(caption["width"] - game_box["width"]) < 0.01,
+          "%s: the caption bar at the game's scale, %.2f high, its text %.2f CSS pixels" %
+          (where, caption["height"], m["captionFont"]))
+    check(m["keys"] == touch, "%s: touch keys %s" % (where, "shown" if touch else "not shown"))
+    if not touch:
+        return scale
+    boxes = m["boxes"]
+    small = [k for k in ("key-up", "key-left", "key-right", "key-down", "key-z")
+             if boxes[k]["width"] < 48 or boxes[k]["height"] < 48]
+    check(not small, "%s: every touch key at least 48 x 48 CSS pixels (smaller: %s)" % (where, small))
+    up, left, right, down = boxes["key-up"], boxes["key-left"], boxes["key-right"], boxes["key-down"]
+    check(up["bottom"] <= left["top"] + 0.01 and down["top"] >= left["bottom"] - 0.01 and
+          left["right"] <= up["left"] + 0.01 and right["left"] >= up["right"] - 0.01 and
+          abs(left["top"] - right["top"]) < 0.01 and abs(up["left"] - down["left"]) < 0.01,
+          "%s: the arrows stand as a cross" % where)
+    window, cross, z = boxes["window"], boxes["cross"], boxes["key-z"]
+    if keys == "below":
+        placed = (cross["top"] >= window["bottom"] and z["top"] >= window["bottom"] and
+                  cross["right"] < z["left"] and cross["left"] <= window["left"] + 0.01 and
+                  z["right"] >= window["right"] - 0.01)
+        check(placed, "%s: the cross below the game on the left, Z below it on the right" % where)
+    else:
+        placed = cross["right"] <= window["left"] and z["left"] >= window["right"]
+        check(placed, "%s: the cross to the left of the game, Z to its right" % where)
+    return scale
+
+
+def check_board(game, name, reference, scale, what="the board"):
+    """The canvas in play against the scale-1 picture of the same board:
+    every layout pixel an exact block of its colour, and the same digits."""
+    shot = game.shot()
+    check((shot.width, shot.height) == (scale * WIDTH, scale * HEIGHT),
+          "%s: the screen shows the canvas as %d x %d device pixels" % (name, shot.width, shot.height))
+    differing, compared = block_faults(shot, reference, scale)
+    check(differing == 0 and compared > 15000,
+          "%s: %s in exact %d x %d blocks of the scale-1 picture's colours (%d of %d layout pixels differ, "
+          "glyphs and the pig masked)" % (name, what, scale, scale, differing, compared))
+    wrong = digits_unlike(layout_pixels(shot, scale), reference)
+    check(not wrong, "%s: %s shows the scale-1 picture's digits (wrong: %s)" % (name, what, wrong))
+    return shot
+
+
+def same_but_the_pig(picture, other, scale):
+    """Two pictures at a scale alike outside the pig's columns."""
+    left, right = scale * HOG_COLUMNS.start, scale * HOG_COLUMNS.stop
+    return (picture.width, picture.height) == (other.width, other.height) and all(
+        picture.pixels[i] == other.pixels[i] for i in range(len(picture.pixels))
+        if not left <= i % picture.width < right)
+
+
+def check_title(game, name, scale):
+    """The title at the scale: the letters drawn at the device's resolution,
+    hard-edged."""
+    title = game.wait_for_title()
+    split = split_blocks(title, scale)
+    blends = set(title.pixels) - TITLE_COLOURS
+    check((title.width, title.height) == (scale * WIDTH, scale * HEIGHT) and split > 100 and not blends,
+          "%s: the title's letters at the device's resolution (%d split blocks), hard-edged (%d other colours)"
+          % (name, split, len(blends)))
+    return title
+
+
+def part_fit(server, args):
+    """The game at its largest crisp size in each of FIT_VIEWPORTS, played
+    by keys and by thumb, through a resize and a rotation; one browser for
+    each ratio, on a screen of that ratio."""
+    def url():
+        return server.url("?seed=%d" % SEED)
+
+    # The scale-1 picture of the board every viewport starts with.
+    game = Game(server)
+    try:
+        game.wait_for_title()
+        game.press("X")
+        time.sleep(0.3)
+        reference = game.shot()
+        check((reference.width, reference.height) == (WIDTH, HEIGHT) and
+              blue_tiles(reference) == [(3, 4), (3, 5)], "at 400 x 400 CSS pixels the game is at 1, in play")
+
+        # A desktop: keys, then a resize to a larger screen in play.
+        game.resize(*FIT_VIEWPORTS["laptop"][:2])
+        game.browser.navigate(url())
+        scale = check_fit(game, "laptop")
+        check_title(game, "laptop", scale)
+        game.press("X")
+        time.sleep(0.3)
+        before = check_board(game, "laptop", reference, scale)
+        game.resize(*FIT_VIEWPORTS["desktop"][:2])
+        scale = check_fit(game, "desktop")
+        check_board(game, "desktop", reference, scale, "after a resize in play, the board")
+        game.resize(*FIT_VIEWPORTS["laptop"][:2])
+        check_fit(game, "laptop")
+        check(same_but_the_pig(game.shot(), before, 3), "resized back in play, the board is as it was, pixel for pixel")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning at ratio 1: %r" % problems)
+    finally:
+        game.close()
+
+    for name in ("laptop at 150 %", "phone at 2.625"):
+        size, ratio, touch = FIT_VIEWPORTS[name][:3]
+        game = Game(server, scale=ratio, touch=touch, size=size)
+        try:
+            game.resize(size, ratio, touch)
+            game.browser.navigate(url())
+            scale = check_fit(game, name)
+            check_title(game, name, scale)
+            if touch:
+                game.swipe("Right")
+            else:
+                game.press("X")
+            time.sleep(0.3)
+            check_board(game, name, reference, scale, "started by %s, the board" % ("a swipe" if touch else "a key"))
+            problems = game.console_problems()
+            check(not problems, "no console error or warning at %s: %r" % (ratio, problems))
+        finally:
+            game.close()
+
+    game = Game(server, scale=3, touch=True, size=(360, 800))
+    try:
+        b = game.browser
+        # A phone: a tap on the title starts play, and a rotation in play
+        # makes the game larger with the keys beside it.
+        game.resize((360, 800), 3, True)
+        b.navigate(url())
+        scale = check_fit(game, "small phone upright")
+        check_title(game, "small phone upright", scale)
+        game.tap()
+        time.sleep(0.3)
+        before = check_board(game, "small phone upright", reference, scale, "started by a tap, the board")
+        game.resize((800, 360), 3, True)
+        scale = check_fit(game, "small phone sideways")
+        check_board(game, "small phone sideways", reference, scale, "after a rotation in play, the board")
+        game.resize((360, 800), 3, True)
+        check_fit(game, "small phone upright")
+        check(same_but_the_pig(game.shot(), before, 4), "turned back in play, the board is as it was, pixel for pixel")
+
+        game.resize((844, 390), 3, True)
+        b.navigate(url())
+        scale = check_fit(game, "phone sideways")
+        check_title(game, "phone sideways", scale)
+        game.swipe("Down")
+        time.sleep(0.3)
+        check_board(game, "phone sideways", reference, scale, "started by a swipe, the board")
+
+        # Played by thumb: swipes as the arrows, taps as Z.
+        game.resize((390, 844), 3, True)
+        b.navigate(url())
+        scale = check_fit(game, "phone upright")
+        title = check_title(game, "phone upright", scale)
+        game.swipe("Up")
+        start = time.monotonic()
+        time.sleep(0.3)
+        check_board(game, "phone upright", reference, scale, "started by a swipe up, the board")
+        for direction, where in (("Left", [(2, 4), (2, 5)]), ("Up", [(2, 3), (2, 4)]), ("Right", [(3, 3), (3, 4)]),
+                                 ("Down", [(3, 4), (3, 5)]), ("Right", [(4, 4), (4, 5)])):
+            game.swipe(direction)
+            time.sleep(0.15)
+            check(blue_tiles(game.shot(), scale) == where, "a swipe %s moves the cursor as the key does, to %s" %
+                  (direction.lower(), where))
+        def cursor_tiles():
+            time.sleep(0.15)
+            shot = game.shot()
+            return scaled_tile(shot, 4, 4, scale), scaled_tile(shot, 4, 5, scale)
+
+        upper, lower = cursor_tiles()
+        game.tap()
+        check(upper != lower and cursor_tiles() == (lower, upper),
+              "a tap on the game swaps the two tiles under the cursor, as Z does")
+        # A double tap is two swaps (a third tap puts the tiles back), and
+        # the page neither zooms nor scrolls under a finger; a long press
+        # gets no menu.
+        game.tap()
+        game.tap()
+        swapped_twice = cursor_tiles()
+        game.tap()
+        check(swapped_twice == (lower, upper) and cursor_tiles() == (upper, lower), "a double tap swaps twice")
+        x, y = b.evaluate("(() => { const r = document.getElementById('caption').getBoundingClientRect();"
+                          " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        game.touch_path([(x, y), (x, y + 60), (x, y + 120)])
+        game.touch_path([(x, y + 200), (x, y + 60)])
+        check(b.evaluate(SCROLLED) == [0, 0, 0, 0] and b.evaluate("visualViewport.scale") == 1,
+              "swipes and a double tap move nothing of the page: no scroll, no zoom")
+        check(b.evaluate("document.getElementById('game').dispatchEvent(new MouseEvent('contextmenu',"
+                         " {bubbles: true, cancelable: true})) === false && document.getElementById('key-z')"
+                         ".dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true})) === false"),
+              "no long-press menu on the game or its keys")
+
+        # The game over: the dialog scaled with the game, its OK a finger's
+        # size, dismissed with a tap.
+        game.wait_for_dialog(timeout=60)
+        print("the dialog opened %.1f s after the swipe that started play" % (time.monotonic() - start), flush=True)
+        d = b.evaluate("(() => { const d = document.getElementById('message');"
+                       " const ok = document.getElementById('message-ok').getBoundingClientRect();"
+                       " return {ok: [ok.width, ok.height], font: parseFloat(getComputedStyle(d).fontSize),"
+                       " border: parseFloat(getComputedStyle(d).borderTopWidth),"
+                       " title: parseFloat(getComputedStyle(d.querySelector('.dialog-title')).paddingLeft)}; })()")
+        unit = scale / 3
+        check(d["ok"][1] >= 48 and d["ok"][0] >= 48, "on a touch screen the dialog's OK is %.1f x %.1f CSS pixels, "
+              "at least 48 tall" % tuple(d["ok"]))
+        check(abs(d["font"] - 13 * unit) < 0.01 and abs(d["border"] - unit) < 0.01 and
+              abs(d["title"] - 6 * unit) < 0.01,
+              "the dialog at the game's scale: its text %.2f CSS pixels, its border %.2f" % (d["font"], d["border"]))
+        game.tap("message-ok")
+        time.sleep(0.3)
+        check(not game.dialog()["open"] and game.shot() == title, "a tap on OK dismisses it, and the title is back")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning at ratio 3: %r" % problems)
+    finally:
+        game.close()
+
+
 def part_update(args):
     """A new version of the site replaces the kept one: the copy of the site
     served here is changed as a new build changes it (a file, and the
@@ -797,7 +1257,7 @@ def part_broken(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("part", choices=["play", "more", "screenshots"])
+    parser.add_argument("part", choices=["play", "more", "fit", "screenshots"])
     parser.add_argument("--site", required=True)
     parser.add_argument("--hog-xpm")
     parser.add_argument("--window-picture")
@@ -820,7 +1280,7 @@ def main():
         parser.error("%s needs --hog-xpm" % args.part)
     server = devtools.Server(args.site).start()
     try:
-        {"play": part_play, "more": part_more}[args.part](server, args)
+        {"play": part_play, "more": part_more, "fit": part_fit}[args.part](server, args)
     finally:
         server.stop()
     if args.part == "more":

@@ -109,7 +109,11 @@ class HangingServer:
 
 
 class Browser:
-    """Headless Chromium with one page, driven over the DevTools protocol."""
+    """Headless Chromium with one page, driven over the DevTools protocol, on
+    a screen of `scale` device pixels to a CSS pixel. The scale is the
+    screen's own, not only emulated: under emulation alone Chromium paints
+    at the emulated ratio but reports the screen's in a ResizeObserver's
+    devicePixelContentBoxSize."""
 
     def __init__(self, width=400, height=400, scale=1):
         self.profile = tempfile.mkdtemp(prefix="snoutsum-chromium-")
@@ -117,6 +121,7 @@ class Browser:
                 "--disable-gpu", "--disable-dev-shm-usage", "--disable-extensions", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--metrics-recording-only",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
+                "--force-device-scale-factor=%s" % scale,
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -238,7 +243,7 @@ class Browser:
 
     def screenshot(self, clip=None):
         """PNG bytes of the page, or of a clip {x, y, width, height} in CSS pixels."""
-        params = dict(format="png", captureBeyondViewport=False)
+        params = dict(format="png", captureBeyondViewport=False, optimizeForSpeed=True)
         if clip:
             params["clip"] = dict(clip, scale=1)
         return base64.b64decode(self.send("Page.captureScreenshot", **params)["data"])

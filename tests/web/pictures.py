@@ -28,6 +28,47 @@ class Picture:
         return (self.width, self.height, self.pixels) == (other.width, other.height, other.pixels)
 
 
+def _add_bytes(a, b, ones_low, ones_high):
+    """Byte by byte (a + b) mod 256 of two equally long runs of bytes, given as
+    little-endian integers, with no carry from one byte to the next."""
+    return ((a & ones_low) + (b & ones_low)) ^ ((a ^ b) & ones_high)
+
+
+def _unfilter(kind, line, previous, channels):
+    """One scanline with its PNG filter undone. The filters Chromium writes
+    when asked for speed ("up", and "none") and "sub" are undone on whole
+    rows at once, as integers; "average" and "Paeth" byte by byte."""
+    n = len(line)
+    if kind == 0:
+        return bytes(line)
+    if kind in (1, 2):
+        low = int.from_bytes(b"\x7f" * n, "little")
+        high = int.from_bytes(b"\x80" * n, "little")
+        x = int.from_bytes(line, "little")
+        if kind == 2:
+            x = _add_bytes(x, int.from_bytes(previous, "little"), low, high)
+        else:
+            # A running sum of each channel, in doubling strides.
+            everything = int.from_bytes(b"\xff" * n, "little")
+            stride = channels
+            while stride < n:
+                x = _add_bytes(x, (x << 8 * stride) & everything, low, high)
+                stride *= 2
+        return x.to_bytes(n, "little")
+    line = bytearray(line)
+    for i in range(n):
+        a = line[i - channels] if i >= channels else 0
+        b = previous[i]
+        c = previous[i - channels] if i >= channels else 0
+        if kind == 3:
+            line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    return bytes(line)
+
+
 def decode_png(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG file")
@@ -55,32 +96,22 @@ def decode_png(data):
     stride = width * channels
     raw = zlib.decompress(idat)
     rows = []
-    previous = bytearray(stride)
+    previous = bytes(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
+        line = _unfilter(kind, raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)], previous, channels)
         previous = line
+        rows.append(line)
     if colour_type == 3:
         pixels = [palette[i] for row in rows for i in row]
-        opaque = all(a == 255 for i, a in enumerate(alphas) if any(i in row for row in rows))
+        used = set(i for row in rows for i in row)
+        opaque = all(a == 255 for i, a in enumerate(alphas) if i in used)
+    elif channels == 4:
+        pixels = [p for row in rows for p in zip(row[0::4], row[1::4], row[2::4])]
+        opaque = all(a == 255 for row in rows for a in row[3::4])
     else:
-        pixels = [(row[x * channels], row[x * channels + 1], row[x * channels + 2]) for row in rows for x in range(width)]
-        opaque = colour_type == 2 or all(row[x * 4 + 3] == 255 for row in rows for x in range(width))
+        pixels = [p for row in rows for p in zip(row[0::3], row[1::3], row[2::3])]
+        opaque = True
     return Picture(width, height, pixels, opaque)
 
 

@@ -1,4 +1,5 @@
-// The page's start-up: hands the game its canvas, dialog and faces, holds
+// The page's start-up: hands the game its canvas, window, touch keys, dialog
+// and faces, measures the viewport for the game to fit (screen/fit.h), holds
 // the program back until the faces are loaded (so its first frame has them),
 // and registers the service worker that keeps the site for offline play.
 'use strict';
@@ -10,6 +11,7 @@
   const titleFamily = '"Snoutsum Gothic"';
 
   function showError(line) {
+    page.onViewport = null;
     document.getElementById('window').hidden = true;
     touchKeys.hidden = true;
     const error = document.getElementById('error');
@@ -21,39 +23,71 @@
     dialog.close();
   });
 
+  const page = {
+    canvas: canvas,
+    dialog: dialog,
+    window: document.getElementById('window'),
+    caption: document.getElementById('caption'),
+    touchKeys: touchKeys,
+    cross: document.getElementById('cross'),
+    keyZ: document.getElementById('key-z'),
+    tileFamily: tileFamily,
+    titleFamily: titleFamily,
+    showError: showError,
+    // The viewport in CSS pixels, 0 until measured; the program reads it
+    // with the ratio, and hears of every change through onViewport once it
+    // runs.
+    viewport: { width: 0, height: 0 },
+    onViewport: null,
+    coarsePointer: window.matchMedia('(pointer: coarse)'),
+  };
   window.Module = {
     // The program could not start or stopped on an error of its own.
     onAbort: function () {
       showError('The game stopped on an error.');
     },
-    page: {
-      canvas: canvas,
-      dialog: dialog,
-      caption: document.getElementById('caption'),
-      tileFamily: tileFamily,
-      titleFamily: titleFamily,
-      showError: showError,
-    },
+    page: page,
   };
 
-  // Centring puts the canvas on half a pixel whenever the page's width and
-  // the window's differ by an odd number. The window is moved (in layout,
-  // not by a transform, which the browser would round again) onto whole CSS
-  // pixels, which the browser paints on whole device pixels, so that each
-  // pixel of the canvas is shown as it is.
-  const gameWindow = document.getElementById('window');
-  function snapToPixels() {
-    gameWindow.style.left = '0px';
-    gameWindow.style.top = '0px';
-    const box = canvas.getBoundingClientRect();
-    gameWindow.style.left = Math.round(box.left) - box.left + 'px';
-    gameWindow.style.top = Math.round(box.top) - box.top + 'px';
+  function viewportChanged() {
+    if (page.onViewport) page.onViewport();
   }
-  snapToPixels();
-  window.addEventListener('resize', snapToPixels);
+  // The viewport as the browser lays it out, from the start, so that the
+  // program finds it measured: the element fixed over it that holds the
+  // game, whose size a ResizeObserver reports after each layout the browser
+  // makes anyway, never forcing one of its own. The program places
+  // everything in it, on whole device pixels, and reads no layout back.
+  new ResizeObserver(function (entries) {
+    const box = entries[entries.length - 1].contentRect;
+    page.viewport.width = box.width;
+    page.viewport.height = box.height;
+    viewportChanged();
+  }).observe(document.getElementById('viewport'));
+  // The ratio changes with a zoom or a move to another screen, where the
+  // CSS size may stay as it was: a media query on the present ratio says
+  // when it stops holding.
+  (function watchRatio() {
+    window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener(
+      'change',
+      function () {
+        viewportChanged();
+        watchRatio();
+      },
+      { once: true }
+    );
+  })();
+  page.coarsePointer.addEventListener('change', viewportChanged);
 
-  // Keys go to the game from the first moment, without a click.
-  canvas.focus();
+  // No long-press menu on the game or its keys.
+  for (const part of [page.window, touchKeys]) {
+    part.addEventListener('contextmenu', function (event) {
+      event.preventDefault();
+    });
+  }
+
+  // Keys go to the game from the first moment, without a click. (The
+  // window is placed from its top-left corner: nothing to scroll to.)
+  canvas.focus({ preventScroll: true });
 
   if (typeof WebAssembly !== 'object') {
     showError('This browser cannot run the game: it has no WebAssembly.');
