@@ -188,4 +188,9 @@ mergeInto(LibraryManager.library, {
       _snoutsum_message_closed();
     });
   },
+
+  // The dialog closed by the game's side: a gamepad's button, as OK.
+  snoutsum_page_close_message: function () {
+    Module.page.dialog.close();
+  },
 });

@@ -2,8 +2,9 @@
 // The host services in a browser page: the window is the page's canvas, on
 // which the scene every host shares is painted (CanvasPainter), the wake-up
 // the page's animation frames, the message an HTML <dialog>, and the keys the
-// page's keydown events (and the touch buttons below the game). The gate,
-// the grid, the random source and the scene's upkeep are every host's
+// page's keydown events (and the touch buttons below the game, and the
+// gamepads, sampled on each frame while one is connected: PadInput). The
+// gate, the grid, the random source and the scene's upkeep are every host's
 // (HostBase).
 //
 // The rules call showMessage and then Form_Load in one handler. Here the
@@ -20,6 +21,7 @@
 
 #include "host/host_base.h"
 #include "host/web/canvas_painter.h"
+#include "host/web/pad_input.h"
 #include "screen/scene.h"
 
 namespace snoutsum::web {
@@ -49,6 +51,8 @@ public:
     void ratioChanged();
     void frame();
     void messageClosed();
+    // A gamepad came: its buttons are read from the next frame on.
+    void padConnected();
 
 private:
     void scheduleWake(std::optional<Duration> due) override;
@@ -58,8 +62,13 @@ private:
     void requestFrame();
     // The whole scene, at the device's present scale.
     void paint();
+    // The pads' buttons and sticks as keys, or as the dialog's dismissal.
+    void readPads();
 
     CanvasPainter painter_;
+    PadInput pad_;
+    // A pad is connected: each frame samples them, and asks for the next.
+    bool padsPresent_ = false;
     std::optional<Duration> due_;
     bool dirty_ = true;
     bool framePending_ = false;
