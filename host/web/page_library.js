@@ -193,4 +193,10 @@ mergeInto(LibraryManager.library, {
   snoutsum_page_close_message: function () {
     Module.page.dialog.close();
   },
+
+  // What a screen reader is told: the page's polite live region (index.html),
+  // which the game writes only when there is something new to say.
+  snoutsum_page_announce: function (text) {
+    document.getElementById('news').textContent = UTF8ToString(text);
+  },
 });

@@ -9,13 +9,14 @@
 #include "host/web/page_input.h"
 #include "screen/layout.h"
 
-// The page's ratio and its dialog, in page_library.js.
+// The page's ratio, its dialog and its live region, in page_library.js.
 extern "C" {
 double snoutsum_page_device_ratio();
 void snoutsum_page_show_message(const char* prompt, const char* title);
 void snoutsum_page_listen_message();
 void snoutsum_page_watch_ratio();
 void snoutsum_page_close_message();
+void snoutsum_page_announce(const char* text);
 }
 
 namespace snoutsum::web {
@@ -98,7 +99,7 @@ EM_BOOL onFrame(double, void* host)
 
 } // namespace
 
-WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random)
+WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random), announcedScore_(windowScene.scoreText())
 {
     theHost = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
@@ -237,6 +238,13 @@ void WebHost::paint()
     if (scale != painter_.scale())
         painter_.setScale(scale);
     scene().paint(painter_);
+    // A screen reader hears the score as the canvas shows it. The rules
+    // write it on every climb tick: the page's live region is told only of
+    // a new score, so that it does not speak up some sixty times a second.
+    if (scene().scoreText() != announcedScore_) {
+        announcedScore_ = scene().scoreText();
+        snoutsum_page_announce(("Score " + announcedScore_).c_str());
+    }
 }
 
 } // namespace snoutsum::web

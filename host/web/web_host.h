@@ -4,7 +4,8 @@
 // the page's animation frames, the message an HTML <dialog>, and the keys the
 // page's keydown events (and the touch buttons below the game, and the
 // gamepads, sampled on each frame while one is connected: PadInput). The
-// gate, the grid, the random source and the scene's upkeep are every host's
+// score is told to a screen reader through the page's live region. The gate,
+// the grid, the random source and the scene's upkeep are every host's
 // (HostBase).
 //
 // The rules call showMessage and then Form_Load in one handler. Here the
@@ -69,6 +70,8 @@ private:
     PadInput pad_;
     // A pad is connected: each frame samples them, and asks for the next.
     bool padsPresent_ = false;
+    // The score a screen reader last heard, through the page's live region.
+    std::string announcedScore_;
     std::optional<Duration> due_;
     bool dirty_ = true;
     bool framePending_ = false;
