@@ -263,4 +263,15 @@ mergeInto(LibraryManager.library, {
       _snoutsum_message_closed();
     });
   },
+
+  // The dialog closed by the game's side: a gamepad's button, as OK.
+  snoutsum_page_close_message: function () {
+    Module.page.dialog.close();
+  },
+
+  // What a screen reader is told: the page's polite live region (index.html),
+  // which the game writes only when there is something new to say.
+  snoutsum_page_announce: function (text) {
+    document.getElementById('news').textContent = UTF8ToString(text);
+  },
 });

@@ -3,10 +3,13 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "host/virtual_keys.h"
 #include "host/web/page_input.h"
 
-// The page's measurements, its layout and its dialog, in page_library.js.
+// The page's measurements, its layout, its dialog and its live region, in
+// page_library.js.
 extern "C" {
 int snoutsum_page_viewport_width();
 int snoutsum_page_viewport_height();
@@ -20,6 +23,8 @@ void snoutsum_page_layout(double unit, double border, double left, double top, d
                           double zLeft, double zTop, double zSide);
 void snoutsum_page_show_message(const char* prompt, const char* title);
 void snoutsum_page_listen_message();
+void snoutsum_page_close_message();
+void snoutsum_page_announce(const char* text);
 }
 
 namespace snoutsum::web {
@@ -43,6 +48,39 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* host)
     return static_cast<WebHost*>(host)->keyDown(e->key, e->shiftKey, e->ctrlKey, e->altKey);
 }
 
+EM_BOOL onPadConnected(int, const EmscriptenGamepadEvent*, void* host)
+{
+    static_cast<WebHost*>(host)->padConnected();
+    return EM_FALSE;
+}
+
+// What the page's pads hold now, all played as one; false when none is
+// connected. A pad of another mapping than the standard one is read alike:
+// its stick is nearly always axes 0 and 1, and its buttons are its own.
+bool samplePads(PadReading& reading)
+{
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    bool any = false;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected)
+            continue;
+        any = true;
+        PadReading one;
+        for (int b = 0; b < std::min(state.numButtons, pad::kButtons); ++b)
+            if (state.digitalButton[b])
+                one.buttons |= pad::bit(b);
+        if (state.numAxes >= 2) {
+            one.stickX = state.axis[0];
+            one.stickY = state.axis[1];
+        }
+        reading.add(one);
+    }
+    return any;
+}
+
 EM_BOOL onFrame(double, void* host)
 {
     static_cast<WebHost*>(host)->frame();
@@ -51,7 +89,7 @@ EM_BOOL onFrame(double, void* host)
 
 } // namespace
 
-WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random)
+WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random), announcedScore_(windowScene.scoreText())
 {
     theHost = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
@@ -61,12 +99,18 @@ WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random)
     snoutsum_page_listen_message();
     snoutsum_page_watch_viewport();
     viewportChanged();
+    // A pad announces itself once it is first used on the page, which may
+    // have been before this listened.
+    emscripten_set_gamepadconnected_callback(this, EM_FALSE, onPadConnected);
+    if (PadReading reading; samplePads(reading))
+        padConnected();
     requestFrame();
 }
 
 WebHost::~WebHost()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_gamepadconnected_callback(nullptr, EM_FALSE, nullptr);
     theHost = nullptr;
 }
 
@@ -98,12 +142,40 @@ void WebHost::gameTouch(TouchKind kind, long finger, double x, double y, double 
 void WebHost::frame()
 {
     framePending_ = false;
+    if (padsPresent_)
+        readPads();
     if (due_ && now() >= *due_)
         wake(); // sets the next due time
     if (!gate().messageOpen() && dirty_)
         paint();
-    if (due_ || (dirty_ && fit_ && !gate().messageOpen()))
+    // A pad's buttons are only ever sampled, so while one is there every
+    // frame is needed; with none, frames stop whenever the game is still.
+    if (due_ || padsPresent_ || (dirty_ && fit_ && !gate().messageOpen()))
         requestFrame();
+}
+
+void WebHost::padConnected()
+{
+    padsPresent_ = true;
+    requestFrame();
+}
+
+void WebHost::readPads()
+{
+    PadReading reading;
+    // The last pad gone: this reading lets everything go, and the frames
+    // that sample them stop.
+    padsPresent_ = samplePads(reading);
+    const PadPresses presses = pad_.read(reading, now());
+    // While the dialog is open a pad's keys are not the game's, as a
+    // keyboard's are not: the bottom button or Start closes it, as OK does.
+    if (gate().messageOpen()) {
+        if (presses.dismiss)
+            snoutsum_page_close_message(); // messageClosed() comes with its close event
+        return;
+    }
+    for (const std::int16_t code : presses.keys)
+        keyPressed(code, 0);
 }
 
 void WebHost::viewportChanged()
@@ -145,6 +217,7 @@ void WebHost::messageClosed()
     if (!gate().messageOpen())
         return;
     messageDismissed();
+    pad_.ignoreHeld();
     sceneChanged();
 }
 
@@ -160,6 +233,9 @@ void WebHost::scheduleWake(std::optional<Duration> due)
 HostBase::MessageEnd WebHost::openMessage(const std::string& prompt, const std::string& title)
 {
     snoutsum_page_show_message(prompt.c_str(), title.c_str());
+    // A pad's button held as the game ends neither closes the dialog nor
+    // acts once it is gone; only a new press does.
+    pad_.ignoreHeld();
     return MessageEnd::Later;
 }
 
@@ -185,6 +261,13 @@ void WebHost::paint()
     if (fit_->scale != painter_.scale())
         painter_.setScale(fit_->scale);
     scene().paint(painter_);
+    // A screen reader hears the score as the canvas shows it. The rules
+    // write it on every climb tick: the page's live region is told only of
+    // a new score, so that it does not speak up some sixty times a second.
+    if (scene().scoreText() != announcedScore_) {
+        announcedScore_ = scene().scoreText();
+        snoutsum_page_announce(("Score " + announcedScore_).c_str());
+    }
 }
 
 } // namespace snoutsum::web

@@ -3,8 +3,10 @@
 // which the scene every host shares is painted (CanvasPainter) at the
 // largest whole scale the viewport holds (screen/fit.h), the wake-up the
 // page's animation frames, the message an HTML <dialog>, and the keys the
-// page's keydown events, and on a touch screen the touch keys and swipes and
-// taps on the game (host/touch_gestures.h). The gate, the grid, the random
+// page's keydown events, on a touch screen the touch keys and swipes and
+// taps on the game (host/touch_gestures.h), and the gamepads, sampled on each
+// frame while one is connected (PadInput). The score is told to a screen
+// reader through the page's live region. The gate, the grid, the random
 // source and the scene's upkeep are every host's (HostBase).
 //
 // The rules call showMessage and then Form_Load in one handler. Here the
@@ -22,6 +24,7 @@
 #include "host/host_base.h"
 #include "host/touch_gestures.h"
 #include "host/web/canvas_painter.h"
+#include "host/web/pad_input.h"
 #include "screen/fit.h"
 #include "screen/scene.h"
 
@@ -58,6 +61,8 @@ public:
     void viewportChanged();
     void frame();
     void messageClosed();
+    // A gamepad came: its buttons are read from the next frame on.
+    void padConnected();
 
 private:
     void scheduleWake(std::optional<Duration> due) override;
@@ -67,10 +72,17 @@ private:
     void requestFrame();
     // The whole scene at the fit's scale, once the page is fitted.
     void paint();
+    // The pads' buttons and sticks as keys, or as the dialog's dismissal.
+    void readPads();
 
     CanvasPainter painter_;
     TouchGestures gestures_;
     std::optional<fit::PageFit> fit_;
+    PadInput pad_;
+    // A pad is connected: each frame samples them, and asks for the next.
+    bool padsPresent_ = false;
+    // The score a screen reader last heard, through the page's live region.
+    std::string announcedScore_;
     std::optional<Duration> due_;
     bool dirty_ = true;
     bool framePending_ = false;

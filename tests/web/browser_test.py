@@ -21,7 +21,11 @@ phones, upright and sideways, at ratios of 1, 1.5, 2.625 and 3: the canvas
 on whole device pixels, every layout pixel an exact block, nothing to
 scroll and nothing cut, the caption bar and the dialog at the game's scale,
 the touch keys' sizes and places; a resize and a rotation in play; swipes
-and taps as keys). Every part fails on any console error or warning.
+and taps as keys) or "access" (a scripted gamepad plays a game: start, a
+move, a swap that scores, held directions repeating, the dialog dismissed;
+what a screen reader finds: the canvas's name, the score's live region
+quiet on ticks, the dialog as an alert). Every part fails on any console
+error or warning.
 
 "screenshots" takes the site's pictures of an install (the canvas at 2,
 466 x 368, on the title and in play) and writes them into DIR as title.png
@@ -120,11 +124,14 @@ def hog_yellow_row(xpm_path):
 class Game:
     """One page of the game and what the test does with it."""
 
-    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400)):
+    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400), script=None):
         self.scale = scale
         self.browser = devtools.Browser(width=size[0], height=size[1], scale=scale)
         if touch:
             self.set_touch(True)
+        if script:
+            # Run in the page before any script of its own.
+            self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=script)
         self.browser.navigate(server.url(query))
 
     def set_touch(self, on):
@@ -1188,6 +1195,155 @@ def part_fit(server, args):
         game.close()
 
 
+# A gamepad the test plays, standing in for the browser's: the one thing the
+# protocol cannot press is a real pad's button. It is connected and held as
+# the test says; the page reads it, as any pad, through
+# navigator.getGamepads(), which counts how often it is asked.
+SCRIPTED_PAD = r"""
+(() => {
+  const buttons = [];
+  for (let i = 0; i < 17; ++i) buttons.push({pressed: false, touched: false, value: 0});
+  const pad = {id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: false, mapping: 'standard',
+               timestamp: 0, axes: [0, 0, 0, 0], buttons: buttons};
+  const fire = (type) => {
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', {value: pad});
+    window.dispatchEvent(event);
+  };
+  window.scriptedPad = {
+    samples: 0,
+    connect() { pad.connected = true; fire('gamepadconnected'); },
+    disconnect() { pad.connected = false; fire('gamepaddisconnected'); },
+    hold(held, x, y) {
+      buttons.forEach((b, i) => { b.pressed = b.touched = held.includes(i); b.value = b.pressed ? 1 : 0; });
+      pad.axes[0] = x;
+      pad.axes[1] = y;
+      pad.timestamp = performance.now();
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {configurable: true, writable: true,
+    value: function () { ++window.scriptedPad.samples; return [pad.connected ? pad : null, null, null, null]; }});
+})();
+"""
+PAD_BOTTOM, PAD_START, PAD_LEFT, PAD_RIGHT = 0, 9, 14, 15
+
+
+def ax_nodes(browser, role):
+    """The page's accessibility tree as a screen reader gets it: the nodes
+    of one role, with their name, description and properties."""
+    found = []
+    for node in browser.send("Accessibility.getFullAXTree")["nodes"]:
+        if node.get("ignored") or node.get("role", {}).get("value") != role:
+            continue
+        found.append(dict({p["name"]: p["value"].get("value") for p in node.get("properties", [])},
+                          name=node.get("name", {}).get("value", ""),
+                          description=node.get("description", {}).get("value", "")))
+    return found
+
+
+def part_access(server, args):
+    """The other ways into the game: a gamepad plays it, and a screen reader
+    hears what the canvas cannot tell it."""
+    yellow_row = hog_yellow_row(args.hog_xpm)
+    game = Game(server, script=SCRIPTED_PAD)
+    try:
+        b = game.browser
+        title = game.wait_for_title()
+        b.send("Accessibility.enable")
+        canvas = ax_nodes(b, "application")
+        check(len(canvas) == 1 and canvas[0]["name"].startswith("Snoutsum:") and "tiles" in canvas[0]["name"] and
+              "pig" in canvas[0]["name"] and canvas[0].get("focused"),
+              "the canvas is named by the game and what it shows, and has the focus: %r" % canvas)
+        check(len(canvas) == 1 and "arrow keys" in canvas[0]["description"] and "Z" in canvas[0]["description"],
+              "and described by the game's keys: %r" % canvas)
+        status = ax_nodes(b, "status")
+        check(len(status) == 1 and status[0].get("live") == "polite", "one polite live region: %r" % status)
+
+        def news():
+            return b.evaluate("document.getElementById('news').textContent")
+
+        def pad(held=(), x=0, y=0, seconds=0.15):
+            b.evaluate("scriptedPad.hold(%r, %r, %r)" % (list(held), x, y))
+            time.sleep(seconds)
+
+        samples = b.evaluate("scriptedPad.samples")
+        time.sleep(0.5)
+        check(b.evaluate("scriptedPad.samples") == samples <= 1,
+              "with no pad the still title samples none (%d at start-up)" % samples)
+
+        b.evaluate("scriptedPad.connect()")
+        pad([PAD_START])
+        pad()
+        board = game.shot()
+        check(not board.find(NAME_PINK) and blue_tiles(board) == [(3, 4), (3, 5)],
+              "the pad's Start starts play, the cursor where it starts")
+        pad([PAD_LEFT], seconds=0.1)
+        pad()
+        check(blue_tiles(game.shot()) == [(2, 4), (2, 5)], "a tap on the d-pad moves the cursor one step")
+        check(news() == "", "no score is announced before one is scored: %r" % news())
+        pad([PAD_BOTTOM], seconds=0.1)
+        pad()
+        # Seed 3 deals 4 4 1 2 over 2 2 1 3 in rows 4 and 5.
+        check(red_tiles(game.shot()) == [(c, 5) for c in range(1, 5)],
+              "the bottom face button swaps: row 5 adds up to 10 and is cleared")
+        try:
+            b.wait_for("document.getElementById('news').textContent === 'Score 1'", timeout=5)
+        except RuntimeError:
+            pass
+        check(news() == "Score 1", "the live region says the new score once the pig climbs again: %r" % news())
+
+        b.evaluate("window.newsChanges = 0; new MutationObserver(r => { newsChanges += r.length; })"
+                   ".observe(document.getElementById('news'),"
+                   " {childList: true, characterData: true, subtree: true, attributes: true}); true")
+        top = hog_top(game.shot(), yellow_row)
+        time.sleep(1)
+        check(hog_top(game.shot(), yellow_row) < top and b.evaluate("newsChanges") == 0,
+              "a second of climbing ticks with no new score leaves the live region alone")
+
+        pad(x=0, y=-1, seconds=1.2)
+        pad()
+        check(blue_tiles(game.shot()) == [(2, 1), (2, 2)], "the stick held up repeats the cursor to the top")
+        pad([PAD_RIGHT], seconds=1.2)
+        pad()
+        check(blue_tiles(game.shot()) == [(4, 1), (4, 2)], "the d-pad held right repeats it to the edge")
+
+        game.wait_for_dialog()
+        d = game.dialog()
+        check(d["title"] == "GAME OVER" and d["text"] == "SCORE 1", "the dialog reads GAME OVER, SCORE 1: %r" % d)
+        alert = ax_nodes(b, "alertdialog")
+        check(len(alert) == 1 and alert[0]["name"] == "GAME OVER" and alert[0]["description"] == "SCORE 1",
+              "a screen reader meets the dialog as an alert named GAME OVER, described SCORE 1: %r" % alert)
+        check(news() == "Score 1" and b.evaluate("newsChanges") == 0,
+              "up to the game's end the live region said nothing more: %r" % news())
+
+        pad([PAD_BOTTOM], seconds=0.5)
+        check(not game.dialog()["open"], "the bottom face button dismisses the dialog")
+        pad()
+        check(game.shot() == title, "and the title is back, the button's press not taken for a start key")
+        pad([PAD_START])
+        pad()
+        board = game.shot()
+        check(not board.find(NAME_PINK) and blue_tiles(board) == [(3, 4), (3, 5)],
+              "a new press of Start starts the next game")
+        try:
+            b.wait_for("document.getElementById('news').textContent === 'Score 0'", timeout=2)
+        except RuntimeError:
+            pass
+        check(news() == "Score 0", "its first tick announces the score back at 0: %r" % news())
+
+        b.evaluate("scriptedPad.disconnect()")
+        time.sleep(0.2)
+        samples = b.evaluate("scriptedPad.samples")
+        top = hog_top(game.shot(), yellow_row)
+        time.sleep(0.5)
+        check(b.evaluate("scriptedPad.samples") == samples and hog_top(game.shot(), yellow_row) < top,
+              "with the pad gone, the game's frames go on without sampling pads")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning with a pad: %r" % problems)
+    finally:
+        game.close()
+
+
 def part_update(args):
     """A new version of the site replaces the kept one: the copy of the site
     served here is changed as a new build changes it (a file, and the
@@ -1257,7 +1413,7 @@ def part_broken(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("part", choices=["play", "more", "fit", "screenshots"])
+    parser.add_argument("part", choices=["play", "more", "fit", "access", "screenshots"])
     parser.add_argument("--site", required=True)
     parser.add_argument("--hog-xpm")
     parser.add_argument("--window-picture")
@@ -1280,7 +1436,7 @@ def main():
         parser.error("%s needs --hog-xpm" % args.part)
     server = devtools.Server(args.site).start()
     try:
-        {"play": part_play, "more": part_more, "fit": part_fit}[args.part](server, args)
+        {"play": part_play, "more": part_more, "fit": part_fit, "access": part_access}[args.part](server, args)
     finally:
         server.stop()
     if args.part == "more":
