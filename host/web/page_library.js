@@ -1,6 +1,6 @@
 // The page's side of the web host: the canvas painter's drawing
-// (canvas_painter.cpp), the page's fit and the game-over dialog
-// (web_host.cpp). Linked into the program's glue with --js-library; the
+// (canvas_painter.cpp), the page's fit, the game-over dialog and the live
+// region a screen reader hears the score from (web_host.cpp). Linked into the program's glue with --js-library; the
 // page (page.js) hands in the canvas, the window's parts, the touch keys,
 // the dialog, the font families and its measurements through Module.page.
 mergeInto(LibraryManager.library, {
