@@ -25,34 +25,35 @@ void HostBase::showMessage(const std::string& prompt, const std::string& title)
         gate_.setMessageOpen(false);
 }
 
+// A change that leaves the window as it was asks for no paint.
 void HostBase::setTileText(int index, const std::string& text)
 {
-    scene_.setTileText(index, text);
-    sceneChanged();
+    if (scene_.setTileText(index, text))
+        sceneChanged();
 }
 
 void HostBase::setTileColour(int index, TileColour colour)
 {
-    scene_.setTileColour(index, colours::tileRgb(colour));
-    sceneChanged();
+    if (scene_.setTileColour(index, colours::tileRgb(colour)))
+        sceneChanged();
 }
 
 void HostBase::setScoreText(const std::string& text)
 {
-    scene_.setScoreText(text);
-    sceneChanged();
+    if (scene_.setScoreText(text))
+        sceneChanged();
 }
 
 void HostBase::moveSprite(int left, int top)
 {
-    scene_.moveHog(left, top);
-    sceneChanged();
+    if (scene_.moveHog(left, top))
+        sceneChanged();
 }
 
 void HostBase::setTitleVisible(bool visible)
 {
-    scene_.title().setVisible(visible);
-    sceneChanged();
+    if (scene_.title().setVisible(visible))
+        sceneChanged();
 }
 
 void HostBase::drawTitle()

@@ -95,8 +95,8 @@ Scene::Scene() : score_("0"), hog_{layout::kHogAtStart.left, layout::kHogAtStart
             tile(tileIndex(c, r)).colour = colours::tileRgbAtCreation(c, r);
 }
 
-void Scene::setTileText(int index, std::string text) { tile(index).text = std::move(text); }
-void Scene::setTileColour(int index, Rgb colour) { tile(index).colour = colour; }
+bool Scene::setTileText(int index, std::string text) { return changeTo(tile(index).text, std::move(text)); }
+bool Scene::setTileColour(int index, Rgb colour) { return changeTo(tile(index).colour, colour); }
 
 void Scene::paint(Painter& painter) const
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_services.h"
@@ -16,6 +17,15 @@
 #include "screen/painter.h"
 
 namespace snoutsum {
+
+// Sets `field` to `value`; whether it was anything else before.
+template <typename T> bool changeTo(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
+}
 
 // A picture box that keeps what is drawn on it: the title panel. It records
 // its background and the texts drawn since the background was last set, so
@@ -38,7 +48,8 @@ public:
     void drawText(const std::string& text) override;
 
     bool visible() const { return visible_; }
-    void setVisible(bool on) { visible_ = on; }
+    // Whether that changed anything.
+    bool setVisible(bool on) { return changeTo(visible_, on); }
     // The outer rectangle, border included, in the window's layout pixels.
     layout::Rect bounds() const { return bounds_; }
     Rgb backColour() const { return backColour_; }
@@ -78,18 +89,22 @@ public:
     // The window as it is created, before Form_Load runs.
     Scene();
 
+    // Each change says whether it changed anything: the climb writes the
+    // same score and the same place of the pig on most ticks, and a window
+    // need not paint again for those.
+
     // Label(index), 10 * column + row.
-    void setTileText(int index, std::string text);
-    void setTileColour(int index, Rgb colour);
+    bool setTileText(int index, std::string text);
+    bool setTileColour(int index, Rgb colour);
     const std::string& tileText(int index) const { return tile(index).text; }
     Rgb tileColour(int index) const { return tile(index).colour; }
 
     // score(1); score(0) always reads layout::kScoreCaptionText.
-    void setScoreText(std::string text) { score_ = std::move(text); }
+    bool setScoreText(std::string text) { return changeTo(score_, std::move(text)); }
     const std::string& scoreText() const { return score_; }
 
     // hog's top-left corner.
-    void moveHog(int left, int top) { hog_ = {left, top}; }
+    bool moveHog(int left, int top) { return changeTo(hog_, layout::Point{left, top}); }
     layout::Point hog() const { return hog_; }
 
     PictureBox& title() { return title_; }

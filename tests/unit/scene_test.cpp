@@ -326,5 +326,27 @@ TEST(HostBaseScene, PutsEveryChangeIntoTheSceneAndAsksForAPaint)
     EXPECT_EQ(s.title().bounds(), (layout::Rect{-1, -1, 510, 360}));
 }
 
+// The climb writes the score and the pig's place on every tick, mostly as
+// they already are: those ask for no paint, so a window paints only when
+// what it shows changes.
+TEST(HostBaseScene, AChangeThatLeavesTheWindowAsItWasAsksForNoPaint)
+{
+    SceneHost host;
+    host.setTileText(11, "4");
+    host.setTileColour(12, TileColour::Red);
+    host.setScoreText("7");
+    host.moveSprite(138, 99);
+    host.setTitleVisible(false);
+    const int before = host.changes;
+    host.setTileText(11, "4");
+    host.setTileColour(12, TileColour::Red);
+    host.setScoreText("7");
+    host.moveSprite(138, 99);
+    host.setTitleVisible(false);
+    EXPECT_EQ(host.changes, before);
+    host.moveSprite(138, 98);
+    EXPECT_EQ(host.changes, before + 1);
+}
+
 } // namespace
 } // namespace snoutsum
