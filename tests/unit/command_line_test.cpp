@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "app/command_line.h"
 
 using namespace snoutsum;
@@ -194,7 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteAll, ReportsTextThatCouldNotBeWritten)
 {
-    const std::string path = ::testing::TempDir() + "snoutsum_write_all.txt";
+    // A name of this process's own: two runs of these tests at once (two
+    // build trees, or two checkouts on one machine, or two programs in one
+    // Wine prefix) share the temporary directory, and one would truncate or
+    // remove the other's file between its write and its read.
+#ifdef _WIN32
+    const int pid = _getpid();
+#else
+    const int pid = getpid();
+#endif
+    const std::string path = ::testing::TempDir() + "snoutsum_write_all_" + std::to_string(pid) + ".txt";
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(writeAll(file, "a line of help\n"));
