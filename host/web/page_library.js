@@ -8,13 +8,6 @@ mergeInto(LibraryManager.library, {
     scale: 1,
     context: null,
     pictures: [], // canvases, by the painter's number for each
-    // Hard-edged lines as drawn before, by what they depend on: the title is
-    // painted again on every change while it shows. Dropped with each new
-    // scale, and whenever it grows past what any screen of the game needs.
-    // (Made in set_scale: the library's objects are written out as text,
-    // which a Map does not survive.)
-    lines: null,
-    measure: null, // a context to measure lines with
     colour: function (rgb) {
       return '#' + (rgb | 0x1000000).toString(16).slice(1);
     },
@@ -22,46 +15,38 @@ mergeInto(LibraryManager.library, {
       const family = face === 1 ? Module.page.titleFamily : Module.page.tileFamily;
       return (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + pixels + 'px ' + family;
     },
+    // The filter that makes white letters hard-edged in a colour, made in
+    // the page's picture of filters (index.html) the first time the colour
+    // is asked for: the coverage cut at half (a pixel of alpha 128 of 255
+    // is in), the colour flooded in where it is. The colour comes from the
+    // filter whole, never from the letters' own pixels, which the filter
+    // would read with their alpha divided out and rounded.
+    hardEdges: function (rgb) {
+      const id = 'hard-edges-' + snoutsumPage.colour(rgb).slice(1);
+      if (!document.getElementById(id)) {
+        const svg = 'http://www.w3.org/2000/svg';
+        const make = function (parent, name, attributes) {
+          const element = document.createElementNS(svg, name);
+          for (const key in attributes) element.setAttribute(key, attributes[key]);
+          parent.appendChild(element);
+          return element;
+        };
+        const filter = make(document.getElementById('filters'), 'filter', {
+          id: id,
+          'color-interpolation-filters': 'sRGB',
+        });
+        const cut = make(filter, 'feComponentTransfer', { in: 'SourceAlpha', result: 'cut' });
+        make(cut, 'feFuncA', { type: 'discrete', tableValues: '0 1' });
+        make(filter, 'feFlood', { 'flood-color': snoutsumPage.colour(rgb) });
+        make(filter, 'feComposite', { in2: 'cut', operator: 'in' });
+      }
+      return 'url(#' + id + ')';
+    },
     canvas: function (width, height) {
       const c = document.createElement('canvas');
       c.width = width;
       c.height = height;
       return c;
-    },
-    // A line in the given font and colour with hard edges, in device
-    // pixels: a pixel of a letter is opaque, in the colour, where the
-    // outline covers at least half of it, and clear elsewhere. The letters
-    // are drawn smoothed on a scratch canvas and that coverage is cut at
-    // half, so the canvas the game shows is never read back. `left` is
-    // where the line starts on it; its top is the top of the line.
-    hardEdged: function (line, font, em, rgb) {
-      const page = snoutsumPage;
-      if (!page.measure) page.measure = page.canvas(1, 1).getContext('2d');
-      page.measure.font = font;
-      const metrics = page.measure.measureText(line);
-      const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-      // Room for an italic's lean and a bold's thickening past the advance.
-      const slack = em;
-      const width = Math.ceil(metrics.width) + 2 * slack;
-      const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent) + slack;
-      const smooth = page.canvas(width, height).getContext('2d', { willReadFrequently: true });
-      smooth.font = font;
-      smooth.fillStyle = '#fff';
-      smooth.textBaseline = 'alphabetic';
-      smooth.fillText(line, slack, ascent);
-      const coverage = smooth.getImageData(0, 0, width, height).data;
-      const hard = new ImageData(width, height);
-      const r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-      for (let i = 0; i < width * height; ++i) {
-        if (coverage[4 * i + 3] < 128) continue;
-        hard.data[4 * i] = r;
-        hard.data[4 * i + 1] = g;
-        hard.data[4 * i + 2] = b;
-        hard.data[4 * i + 3] = 255;
-      }
-      const letters = page.canvas(width, height);
-      letters.getContext('2d').putImageData(hard, 0, 0);
-      return { canvas: letters, left: slack };
     },
   },
 
@@ -139,7 +124,6 @@ mergeInto(LibraryManager.library, {
     page.context = canvas.getContext('2d', { alpha: false });
     page.context.imageSmoothingEnabled = false;
     page.context.setTransform(scale, 0, 0, scale, 0, 0);
-    page.lines = new Map();
   },
 
   // A picture's opaque pixels, row by row, as the next number's.
@@ -184,11 +168,15 @@ mergeInto(LibraryManager.library, {
     context.fillText(line, x, top + (height - ascent - descent) / 2 + ascent);
   },
 
-  // A hard-edged line (hardEdged) whose top-left corner is at (x, y) in
-  // layout pixels, painted only inside the clip rectangle: its clear pixels
-  // leave the canvas as it was, so only the letters are painted and the
-  // background shows between them. Placed on whole device pixels with no
-  // scaling, each of its pixels lands on one of the canvas's unchanged.
+  // A hard-edged line whose top-left corner is at (x, y) in layout pixels,
+  // painted only inside the clip rectangle, at the canvas's full resolution
+  // on whole device pixels: each pixel of a letter is opaque, in the colour,
+  // where the outline covers at least half of it, and the canvas is left as
+  // it was elsewhere, so the background shows between the letters. The
+  // letters are drawn white through a filter of the page's (hardEdges),
+  // which cuts that coverage at half and floods what is left with the
+  // colour: nothing is read back from a canvas, which costs far more than
+  // the drawing. (A browser without canvas filters draws them smoothed.)
   snoutsum_page_text_at__deps: ['$snoutsumPage'],
   snoutsum_page_text_at: function (text, length, face, pixels, bold, italic, rgb, x, y, clipLeft, clipTop,
                                    clipWidth, clipHeight) {
@@ -196,21 +184,21 @@ mergeInto(LibraryManager.library, {
     const line = UTF8ToString(text, length);
     if (line === '' || clipWidth <= 0 || clipHeight <= 0) return;
     const scale = page.scale;
-    const font = page.font(face, pixels * scale, bold, italic);
-    const key = scale + ' ' + rgb + ' ' + font + ' ' + line;
-    let letters = page.lines.get(key);
-    if (!letters) {
-      if (page.lines.size >= 64) page.lines.clear();
-      letters = page.hardEdged(line, font, pixels * scale, rgb);
-      page.lines.set(key, letters);
-    }
     const context = page.context;
     context.save();
     context.beginPath();
     context.rect(clipLeft, clipTop, clipWidth, clipHeight);
     context.clip();
     context.setTransform(1, 0, 0, 1, 0, 0);
-    context.drawImage(letters.canvas, x * scale - letters.left, y * scale);
+    context.font = page.font(face, pixels * scale, bold, italic);
+    context.fillStyle = '#fff';
+    context.textBaseline = 'alphabetic';
+    context.textAlign = 'left';
+    context.filter = page.hardEdges(rgb);
+    // The line's top on a whole device pixel: the baseline a whole ascent
+    // below it.
+    const ascent = Math.ceil(context.measureText(line).fontBoundingBoxAscent);
+    context.fillText(line, x * scale, y * scale + ascent);
     context.restore();
   },
 

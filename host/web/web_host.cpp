@@ -99,11 +99,6 @@ WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random), announcedS
     snoutsum_page_listen_message();
     snoutsum_page_watch_viewport();
     viewportChanged();
-    // A pad announces itself once it is first used on the page, which may
-    // have been before this listened.
-    emscripten_set_gamepadconnected_callback(this, EM_FALSE, onPadConnected);
-    if (PadReading reading; samplePads(reading))
-        padConnected();
     requestFrame();
 }
 
@@ -146,12 +141,27 @@ void WebHost::frame()
         readPads();
     if (due_ && now() >= *due_)
         wake(); // sets the next due time
-    if (!gate().messageOpen() && dirty_)
+    const bool painting = shown_ && !gate().messageOpen() && dirty_;
+    if (painting)
         paint();
+    // Pads are first looked for in a frame after the first picture's: the
+    // browser's first look for them can take longer than that picture.
+    else if (shown_ && !padsWatched_)
+        watchPads();
     // A pad's buttons are only ever sampled, so while one is there every
     // frame is needed; with none, frames stop whenever the game is still.
-    if (due_ || padsPresent_ || (dirty_ && fit_ && !gate().messageOpen()))
+    if (due_ || padsPresent_ || !padsWatched_ || (shown_ && dirty_ && fit_ && !gate().messageOpen()))
         requestFrame();
+}
+
+void WebHost::watchPads()
+{
+    padsWatched_ = true;
+    // A pad announces itself once it is first used on the page, which may
+    // have been before this listened.
+    emscripten_set_gamepadconnected_callback(this, EM_FALSE, onPadConnected);
+    if (PadReading reading; samplePads(reading))
+        padConnected();
 }
 
 void WebHost::padConnected()
@@ -201,15 +211,15 @@ void WebHost::viewportChanged()
     // painted anew once the dialog is gone.
     if (rescaled) {
         dirty_ = true;
-        if (!gate().messageOpen())
+        if (shown_ && !gate().messageOpen())
             paint();
     }
 }
 
 void WebHost::show()
 {
-    if (!gate().messageOpen())
-        paint();
+    shown_ = true;
+    sceneChanged();
 }
 
 void WebHost::messageClosed()

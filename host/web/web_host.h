@@ -38,16 +38,18 @@ struct WindowScene {
 
 class WebHost : private WindowScene, public HostBase {
 public:
-    // Listens for keys, touches, the viewport and the dialog's end, fits
-    // the page to the viewport if it is measured yet, and asks for the
-    // first frame, which paints the window as it is created.
+    // Listens for keys, touches, the viewport and the dialog's end and fits
+    // the page to the viewport if it is measured yet. Nothing is painted
+    // before show().
     explicit WebHost(ClockRandom random = ClockRandom());
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    // Paints the window at once, without waiting for the page's next frame:
-    // start-up calls it once the game has drawn its title.
+    // Paints the window in the page's next frame, and every frame after
+    // that needs it: start-up calls it once the game has drawn its title, so
+    // that the first picture is the whole window, painted once, in a task
+    // of its own after start-up's.
     void show();
 
     // The page's events, from its callbacks.
@@ -72,6 +74,8 @@ private:
     void requestFrame();
     // The whole scene at the fit's scale, once the page is fitted.
     void paint();
+    // Listens for a pad's arrival, and reads one already there.
+    void watchPads();
     // The pads' buttons and sticks as keys, or as the dialog's dismissal.
     void readPads();
 
@@ -79,11 +83,14 @@ private:
     TouchGestures gestures_;
     std::optional<fit::PageFit> fit_;
     PadInput pad_;
+    // Pads are watched from the frame after the first picture on.
+    bool padsWatched_ = false;
     // A pad is connected: each frame samples them, and asks for the next.
     bool padsPresent_ = false;
     // The score a screen reader last heard, through the page's live region.
     std::string announcedScore_;
     std::optional<Duration> due_;
+    bool shown_ = false;
     bool dirty_ = true;
     bool framePending_ = false;
 };

@@ -85,9 +85,9 @@
     });
   }
 
-  // Keys go to the game from the first moment, without a click. (The
-  // window is placed from its top-left corner: nothing to scroll to.)
-  canvas.focus({ preventScroll: true });
+  // The canvas takes the keys' focus by its autofocus (index.html), when
+  // the browser next lays the page out: focus() here would make it lay the
+  // page out at once, before the program and its faces are in.
 
   if (typeof WebAssembly !== 'object') {
     showError('This browser cannot run the game: it has no WebAssembly.');
