@@ -36,6 +36,10 @@ BENCH_WINDOWS_DIR := build-bench-windows
 # Rounds of interleaved runs (floor, game, floor, game...); each takes some
 # three minutes.
 BENCH_RUNS := 7
+# The browser bench's audit: npm's Lighthouse, pinned (13 needs Node 22),
+# installed into the bench's tree when it is not there at this version.
+LIGHTHOUSE_VERSION := 12.2.3
+LIGHTHOUSE := $(CURDIR)/$(BENCH_DIR)/lighthouse/node_modules/.bin/lighthouse
 
 .PHONY: run test check build package check-sanitize windows web bench bench-report deps clean
 
@@ -104,7 +108,9 @@ bench: windows web
 	cmake --build $(BENCH_WINDOWS_DIR) -j$(JOBS) --target snoutsum_bench_programs
 	bench/run-bench --runs $(BENCH_RUNS) --bench-dir $(CURDIR)/$(BENCH_DIR) \
 	  --windows-bench-dir $(CURDIR)/$(BENCH_WINDOWS_DIR) --exe $(CURDIR)/$(WINDOWS_DIR)/Snoutsum.exe
-	bench/web/web-bench --site $(CURDIR)/$(WEB_DIR)/site
+	[ "$$($(LIGHTHOUSE) --version 2>/dev/null)" = $(LIGHTHOUSE_VERSION) ] || \
+	  npm install --prefix $(BENCH_DIR)/lighthouse --no-audit --no-fund --save-exact lighthouse@$(LIGHTHOUSE_VERSION)
+	bench/web/web-bench --site $(CURDIR)/$(WEB_DIR)/site --lighthouse $(LIGHTHOUSE)
 
 # docs/benchmarks.md again from the figures the last make bench kept: the
 # targets, the verdicts and the prose, without measuring anything.

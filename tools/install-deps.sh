@@ -49,10 +49,14 @@ while IFS= read -r line || [[ -n $line ]]; do
   done
 done <"$list"
 
+# What the installed packages provide counts as installed: a Node.js from
+# outside Debian may carry its own npm, and conflict with Debian's.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+  awk '$1 == "ii" { $1 = ""; print }' | tr ',' '\n' | awk '{ print $1 }' | sort -u | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$p")
+  [[ $status == "install ok installed" || $provided == *" $p "* ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
