@@ -197,7 +197,16 @@ mergeInto(LibraryManager.library, {
     context.filter = page.hardEdges(rgb);
     // The line's top on a whole device pixel: the baseline a whole ascent
     // below it.
-    const ascent = Math.ceil(context.measureText(line).fontBoundingBoxAscent);
+    const metrics = context.measureText(line);
+    const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+    // The filter works on what the clip leaves: the line's own box, with room
+    // for an italic's lean and a bold's thickening past its advance, rather
+    // than the whole canvas.
+    const em = pixels * scale;
+    context.beginPath();
+    context.rect(x * scale - em, y * scale, Math.ceil(metrics.width) + 2 * em,
+                 ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em);
+    context.clip();
     context.fillText(line, x * scale, y * scale + ascent);
     context.restore();
   },
