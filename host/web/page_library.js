@@ -15,6 +15,32 @@ mergeInto(LibraryManager.library, {
       const family = face === 1 ? Module.page.titleFamily : Module.page.tileFamily;
       return (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + pixels + 'px ' + family;
     },
+    // A hard-edged line drawn on the game's canvas, whose transform is the
+    // identity and whose clip is the panel's, with its top-left corner at
+    // (x, y) in device pixels. `em` is the font's size in device pixels.
+    //
+    // Where the browser has canvas filters the letters are drawn white
+    // through one of the page's (hardEdges), which cuts their coverage at
+    // half and floods what is left with the colour: nothing is read back
+    // from a canvas, which costs far more than the drawing.
+    filteredLine: function (context, line, font, em, rgb, x, y) {
+      context.font = font;
+      context.fillStyle = '#fff';
+      context.textBaseline = 'alphabetic';
+      context.textAlign = 'left';
+      context.filter = snoutsumPage.hardEdges(rgb);
+      // The line's top on a whole device pixel: the baseline a whole ascent
+      // below it.
+      const metrics = context.measureText(line);
+      const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+      // The filter works on what the clip leaves: the line's own box, with
+      // room for an italic's lean and a bold's thickening past its advance,
+      // rather than the whole canvas.
+      context.beginPath();
+      context.rect(x - em, y, Math.ceil(metrics.width) + 2 * em, ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em);
+      context.clip();
+      context.fillText(line, x, y + ascent);
+    },
     // The filter that makes white letters hard-edged in a colour, made in
     // the page's picture of filters (index.html) the first time the colour
     // is asked for: the coverage cut at half (a pixel of alpha 128 of 255
@@ -41,6 +67,49 @@ mergeInto(LibraryManager.library, {
         make(filter, 'feComposite', { in2: 'cut', operator: 'in' });
       }
       return 'url(#' + id + ')';
+    },
+    // Without canvas filters (Safari), the same cut made by hand: the line
+    // drawn white on a scratch canvas, read back, and its covered pixels
+    // written in the colour on a canvas of the line's own, which is kept:
+    // the title is painted again on every change while it shows. The
+    // canvas the game shows is never read back. (The lines are kept in a
+    // Map made on first use: the library's objects are written out as
+    // text, which a Map does not survive.)
+    lines: null,
+    readBackLine: function (context, line, font, em, rgb, x, y) {
+      const page = snoutsumPage;
+      if (!page.lines) page.lines = new Map();
+      const key = rgb + ' ' + font + ' ' + line;
+      let letters = page.lines.get(key);
+      if (!letters) {
+        // No more than any screen of the game needs.
+        if (page.lines.size >= 64) page.lines.clear();
+        const measure = page.canvas(1, 1).getContext('2d');
+        measure.font = font;
+        const metrics = measure.measureText(line);
+        const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+        const width = Math.ceil(metrics.width) + 2 * em;
+        const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em;
+        const smooth = page.canvas(width, height).getContext('2d', { willReadFrequently: true });
+        smooth.font = font;
+        smooth.fillStyle = '#fff';
+        smooth.textBaseline = 'alphabetic';
+        smooth.fillText(line, em, ascent);
+        const coverage = smooth.getImageData(0, 0, width, height).data;
+        const hard = new ImageData(width, height);
+        const r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+        for (let i = 0; i < width * height; ++i) {
+          if (coverage[4 * i + 3] < 128) continue;
+          hard.data[4 * i] = r;
+          hard.data[4 * i + 1] = g;
+          hard.data[4 * i + 2] = b;
+          hard.data[4 * i + 3] = 255;
+        }
+        letters = page.canvas(width, height);
+        letters.getContext('2d').putImageData(hard, 0, 0);
+        page.lines.set(key, letters);
+      }
+      context.drawImage(letters, x - em, y);
     },
     canvas: function (width, height) {
       const c = document.createElement('canvas');
@@ -172,11 +241,7 @@ mergeInto(LibraryManager.library, {
   // painted only inside the clip rectangle, at the canvas's full resolution
   // on whole device pixels: each pixel of a letter is opaque, in the colour,
   // where the outline covers at least half of it, and the canvas is left as
-  // it was elsewhere, so the background shows between the letters. The
-  // letters are drawn white through a filter of the page's (hardEdges),
-  // which cuts that coverage at half and floods what is left with the
-  // colour: nothing is read back from a canvas, which costs far more than
-  // the drawing. (A browser without canvas filters draws them smoothed.)
+  // it was elsewhere, so the background shows between the letters.
   snoutsum_page_text_at__deps: ['$snoutsumPage'],
   snoutsum_page_text_at: function (text, length, face, pixels, bold, italic, rgb, x, y, clipLeft, clipTop,
                                    clipWidth, clipHeight) {
@@ -190,24 +255,9 @@ mergeInto(LibraryManager.library, {
     context.rect(clipLeft, clipTop, clipWidth, clipHeight);
     context.clip();
     context.setTransform(1, 0, 0, 1, 0, 0);
-    context.font = page.font(face, pixels * scale, bold, italic);
-    context.fillStyle = '#fff';
-    context.textBaseline = 'alphabetic';
-    context.textAlign = 'left';
-    context.filter = page.hardEdges(rgb);
-    // The line's top on a whole device pixel: the baseline a whole ascent
-    // below it.
-    const metrics = context.measureText(line);
-    const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-    // The filter works on what the clip leaves: the line's own box, with room
-    // for an italic's lean and a bold's thickening past its advance, rather
-    // than the whole canvas.
-    const em = pixels * scale;
-    context.beginPath();
-    context.rect(x * scale - em, y * scale, Math.ceil(metrics.width) + 2 * em,
-                 ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em);
-    context.clip();
-    context.fillText(line, x * scale, y * scale + ascent);
+    const font = page.font(face, pixels * scale, bold, italic);
+    if ('filter' in context) page.filteredLine(context, line, font, pixels * scale, rgb, x * scale, y * scale);
+    else page.readBackLine(context, line, font, pixels * scale, rgb, x * scale, y * scale);
     context.restore();
   },
 

@@ -12,7 +12,8 @@ canvas against the Qt window's picture with the glyphs masked), "more"
 (games over dismissed with Escape and a click, a bad seed, a move to a
 screen of another ratio and a zoom, with the title's letters sharp and
 hard-edged at each scale, the site's pictures of an install against what
-the game shows where they are taken, the touch buttons, the app's manifest
+the game shows where they are taken, the title drawn without canvas
+filters, the touch buttons, the app's manifest
 and icons, offline play through the service worker and what it keeps, a
 cached start against a server that never answers, a new version replacing
 the kept one, nothing stored, nothing from elsewhere, a site without its
@@ -715,6 +716,20 @@ def part_more(server, args):
         check(blue_tiles(board, 2) == [(2, 3), (2, 4)], "the cursor moved at 2")
         problems = game.console_problems()
         check(not problems, "no console error or warning at 2: %r" % problems)
+    finally:
+        game.close()
+
+    # A browser without canvas filters (Safari) cuts the title's letters by
+    # hand, reading a scratch canvas back: the same title, pixel for pixel.
+    game = Game(server, scale=SHOT_RATIO, size=SHOT_VIEWPORT,
+                script="delete CanvasRenderingContext2D.prototype.filter;")
+    try:
+        game.wait_for_title()
+        check(not game.browser.evaluate("'filter' in document.createElement('canvas').getContext('2d')") and
+              game.backing_store() == shipped["title"],
+              "without canvas filters the title is the same, pixel for pixel")
+        problems = game.console_problems()
+        check(not problems, "no console error or warning without canvas filters: %r" % problems)
     finally:
         game.close()
 
