@@ -40,8 +40,10 @@ void HostBase::setTileColour(int index, TileColour colour)
 
 void HostBase::setScoreText(const std::string& text)
 {
-    if (scene_.setScoreText(text))
+    if (scene_.setScoreText(text)) {
         sceneChanged();
+        scoreChanged();
+    }
 }
 
 void HostBase::moveSprite(int left, int top)

@@ -76,6 +76,10 @@ protected:
     // The scene changed: the window shows it when its toolkit next paints.
     // Several changes in one handler may come before that paint.
     virtual void sceneChanged() = 0;
+    // Of those, the score's text changed: a host with a screen reader to
+    // tell says so here. (The rules write the score on every climb tick,
+    // mostly as it was; those writes come to neither.)
+    virtual void scoreChanged() {}
     // The clock the grid is kept on; a test host may set its own.
     virtual Duration now() const { return Ticker::clock(); }
 

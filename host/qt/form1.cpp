@@ -37,8 +37,7 @@ QIcon programIcon()
 
 Form1::Form1() :
     QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
-    spokenScore_(scene_.scoreText())
+                         Qt::WindowCloseButtonHint)
 {
     // Before anything here tells accessibility of a change, so that the
     // window's interface is this host's from the first.
@@ -54,16 +53,7 @@ Form1::Form1() :
     setPalette(palette);
 }
 
-void Form1::sceneChanged()
-{
-    update();
-    // The rules write the score on every climb tick; a reader hears of it
-    // only when its text has changed, as it did of a label's.
-    if (scene_.scoreText() != spokenScore_) {
-        spokenScore_ = scene_.scoreText();
-        announceScoreChanged(*this);
-    }
-}
+void Form1::sceneChanged() { update(); }
 
 void Form1::centreOnScreen()
 {

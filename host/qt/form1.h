@@ -5,7 +5,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <string>
 
 #include "host/qt/qt_painter.h"
 #include "screen/scene.h"
@@ -25,8 +24,7 @@ public:
     Scene& scene() { return scene_; }
     const Scene& scene() const { return scene_; }
     // The scene changed: the window paints it again on the event loop's
-    // next pass, however many changes come before, and a screen reader
-    // hears of a new score.
+    // next pass, however many changes come before.
     void sceneChanged();
 
     // Puts the whole window, frame included, in the middle of the available
@@ -40,8 +38,6 @@ protected:
 private:
     Scene scene_;
     QtPainter painter_;
-    // The score a screen reader was last told of.
-    std::string spokenScore_;
     bool centredWithFrame_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "host/qt/form1.h"
+#include "host/qt/form1_accessible.h"
 #include "host/qt/message_box.h"
 #include "host/qt/qt_convert.h"
 #include "host/virtual_keys.h"
@@ -58,5 +59,7 @@ HostBase::MessageEnd QtHost::openMessage(const std::string& prompt, const std::s
 }
 
 void QtHost::sceneChanged() { window_.sceneChanged(); }
+
+void QtHost::scoreChanged() { announceScoreChanged(window_); }
 
 } // namespace snoutsum::qt

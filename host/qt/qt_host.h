@@ -27,6 +27,7 @@ private:
     void scheduleWake(std::optional<Duration> due) override;
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override;
     void sceneChanged() override;
+    void scoreChanged() override;
 
     Form1& window_;
     // Wakes the loop when the next tick falls due; the grid sets the pace.

@@ -89,7 +89,7 @@ EM_BOOL onFrame(double, void* host)
 
 } // namespace
 
-WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random), announcedScore_(windowScene.scoreText())
+WebHost::WebHost(ClockRandom random) : HostBase(windowScene, random)
 {
     theHost = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
@@ -271,14 +271,11 @@ void WebHost::paint()
     if (fit_->scale != painter_.scale())
         painter_.setScale(fit_->scale);
     scene().paint(painter_);
-    // A screen reader hears the score as the canvas shows it. The rules
-    // write it on every climb tick: the page's live region is told only of
-    // a new score, so that it does not speak up some sixty times a second.
-    if (scene().scoreText() != announcedScore_) {
-        announcedScore_ = scene().scoreText();
-        snoutsum_page_announce(("Score " + announcedScore_).c_str());
-    }
 }
+
+// A screen reader hears of a new score through the page's live region, and
+// of nothing else, so that it does not speak up some sixty times a second.
+void WebHost::scoreChanged() { snoutsum_page_announce(("Score " + scene().scoreText()).c_str()); }
 
 } // namespace snoutsum::web
 

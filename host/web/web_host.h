@@ -70,6 +70,7 @@ private:
     void scheduleWake(std::optional<Duration> due) override;
     MessageEnd openMessage(const std::string& prompt, const std::string& title) override;
     void sceneChanged() override;
+    void scoreChanged() override;
 
     void requestFrame();
     // The whole scene at the fit's scale, once the page is fitted.
@@ -87,8 +88,6 @@ private:
     bool padsWatched_ = false;
     // A pad is connected: each frame samples them, and asks for the next.
     bool padsPresent_ = false;
-    // The score a screen reader last heard, through the page's live region.
-    std::string announcedScore_;
     std::optional<Duration> due_;
     bool shown_ = false;
     bool dirty_ = true;

@@ -293,27 +293,37 @@ TEST(PictureBox, PaintsNothingWhileHidden)
 }
 
 // The host base: each change the rules make goes into the scene, and the
-// host hears of each so it can paint.
+// host hears of each so it can paint, and of a new score so it can tell a
+// screen reader.
 class SceneHost : private test::OwnScene, public HostBase {
 public:
     SceneHost() : HostBase(ownScene) {}
     int changes = 0;
+    int scoreChanges = 0;
 
 private:
     void sceneChanged() override { ++changes; }
+    void scoreChanged() override { ++scoreChanges; }
     void scheduleWake(std::optional<Duration>) override {}
     MessageEnd openMessage(const std::string&, const std::string&) override { return MessageEnd::Dismissed; }
 };
 
-TEST(HostBaseScene, PutsEveryChangeIntoTheSceneAndAsksForAPaint)
+// One change of each kind the window shows, the score among them.
+void changeEachPart(SceneHost& host)
 {
-    SceneHost host;
     host.setTileText(11, "4");
     host.setTileColour(12, TileColour::Red);
     host.setScoreText("7");
     host.moveSprite(138, 99);
     host.setTitleVisible(false);
+}
+
+TEST(HostBaseScene, PutsEveryChangeIntoTheSceneAndAsksForAPaint)
+{
+    SceneHost host;
+    changeEachPart(host);
     EXPECT_EQ(host.changes, 5);
+    EXPECT_EQ(host.scoreChanges, 1);
     const Scene& s = host.scene();
     EXPECT_EQ(s.tileText(11), "4");
     EXPECT_EQ(s.tileColour(12), colours::kRed);
@@ -328,24 +338,21 @@ TEST(HostBaseScene, PutsEveryChangeIntoTheSceneAndAsksForAPaint)
 
 // The climb writes the score and the pig's place on every tick, mostly as
 // they already are: those ask for no paint, so a window paints only when
-// what it shows changes.
+// what it shows changes, and a screen reader hears only of a new score.
 TEST(HostBaseScene, AChangeThatLeavesTheWindowAsItWasAsksForNoPaint)
 {
     SceneHost host;
-    host.setTileText(11, "4");
-    host.setTileColour(12, TileColour::Red);
-    host.setScoreText("7");
-    host.moveSprite(138, 99);
-    host.setTitleVisible(false);
+    changeEachPart(host);
     const int before = host.changes;
-    host.setTileText(11, "4");
-    host.setTileColour(12, TileColour::Red);
-    host.setScoreText("7");
-    host.moveSprite(138, 99);
-    host.setTitleVisible(false);
+    changeEachPart(host);
     EXPECT_EQ(host.changes, before);
+    EXPECT_EQ(host.scoreChanges, 1);
     host.moveSprite(138, 98);
     EXPECT_EQ(host.changes, before + 1);
+    EXPECT_EQ(host.scoreChanges, 1);
+    host.setScoreText("8");
+    EXPECT_EQ(host.changes, before + 2);
+    EXPECT_EQ(host.scoreChanges, 2);
 }
 
 } // namespace
