@@ -334,6 +334,15 @@ def flat_blocks(picture, scale):
 HOG_COLUMNS = range(136, 176)
 
 
+def check_moved_board(board, scale):
+    """The board in play at `scale` after ← and ↑ from the start: every flat
+    layout pixel an exact block, the cursor at column 2, rows 3 and 4."""
+    checked, split = flat_blocks(board, scale)
+    check(checked > 30000 and split == 0, "in play every flat layout pixel is an exact %d x %d block (%d of %d split)"
+          % (scale, scale, split, checked))
+    check(blue_tiles(board, scale) == [(2, 3), (2, 4)], "the cursor moved at %d" % scale)
+
+
 def block_faults(shot, reference, scale):
     """Layout pixels whose scale x scale block on the screen is not all the
     colour of that pixel in the scale-1 picture, outside the glyphs of
@@ -676,11 +685,7 @@ def part_more(server, args):
         for name in ("Left", "Up"):
             game.press(name)
         time.sleep(0.2)
-        board = game.shot()
-        checked, split = flat_blocks(board, 3)
-        check(checked > 30000 and split == 0,
-              "in play every flat layout pixel is an exact 3 x 3 block (%d of %d split)" % (split, checked))
-        check(blue_tiles(board, 3) == [(2, 3), (2, 4)], "the cursor moved at 3")
+        check_moved_board(game.shot(), 3)
         problems = game.console_problems()
         check(not problems, "no console error or warning across ratios and zooms: %r" % problems)
     finally:
@@ -710,10 +715,7 @@ def part_more(server, args):
               outside_band(play, 2) == outside_band(shipped["play"], 2) and
               in_band(shipped["play"], 2, (255, 255, 0)),
               "the site's picture of play is this board at 2 with the pig on the pole %s" % again)
-        checked, split = flat_blocks(board, 2)
-        check(checked > 30000 and split == 0,
-              "in play every flat layout pixel is an exact 2 x 2 block (%d of %d split)" % (split, checked))
-        check(blue_tiles(board, 2) == [(2, 3), (2, 4)], "the cursor moved at 2")
+        check_moved_board(board, 2)
         problems = game.console_problems()
         check(not problems, "no console error or warning at 2: %r" % problems)
     finally:
