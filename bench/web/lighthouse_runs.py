@@ -7,7 +7,9 @@ import os
 import subprocess
 import tempfile
 
-CHROMIUM = "/usr/bin/chromium"
+# The browser tests' client (tests/web/devtools.py, on web-bench's path)
+# names the one Chromium both use.
+from devtools import CHROMIUM
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 # The metrics the performance score is made of, by audit id, with the unit
 # each is shown in.
