@@ -43,10 +43,11 @@ mergeInto(LibraryManager.library, {
     },
     // The filter that makes white letters hard-edged in a colour, made in
     // the page's picture of filters (index.html) the first time the colour
-    // is asked for: the coverage cut at half (a pixel of alpha 128 of 255
-    // is in), the colour flooded in where it is. The colour comes from the
-    // filter whole, never from the letters' own pixels, which the filter
-    // would read with their alpha divided out and rounded.
+    // is asked for: one table for each channel, in one pass, the colour's own
+    // value whatever comes in and the coverage cut at half (a pixel of alpha
+    // 128 of 255 is in). The colour comes from the filter whole, never from
+    // the letters' own pixels, which the filter would read with their alpha
+    // divided out and rounded.
     hardEdges: function (rgb) {
       const id = 'hard-edges-' + snoutsumPage.colour(rgb).slice(1);
       if (!document.getElementById(id)) {
@@ -61,10 +62,15 @@ mergeInto(LibraryManager.library, {
           id: id,
           'color-interpolation-filters': 'sRGB',
         });
-        const cut = make(filter, 'feComponentTransfer', { in: 'SourceAlpha', result: 'cut' });
-        make(cut, 'feFuncA', { type: 'discrete', tableValues: '0 1' });
-        make(filter, 'feFlood', { 'flood-color': snoutsumPage.colour(rgb) });
-        make(filter, 'feComposite', { in2: 'cut', operator: 'in' });
+        const tables = make(filter, 'feComponentTransfer', {});
+        // A quarter above each channel's own value: a filter's table may
+        // cut its values to whole levels (Chromium's does) or round them,
+        // and lands on the value either way.
+        [16, 8, 0].forEach(function (shift, i) {
+          const value = (((rgb >> shift) & 255) + 0.25) / 255;
+          make(tables, 'feFunc' + 'RGB'[i], { type: 'discrete', tableValues: String(value) });
+        });
+        make(tables, 'feFuncA', { type: 'discrete', tableValues: '0 1' });
       }
       return 'url(#' + id + ')';
     },
