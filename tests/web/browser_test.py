@@ -125,7 +125,8 @@ def hog_yellow_row(xpm_path):
 class Game:
     """One page of the game and what the test does with it."""
 
-    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400), script=None):
+    def __init__(self, server, query="?seed=%d" % SEED, scale=1, touch=False, size=(400, 400), script=None,
+                 held=None):
         self.scale = scale
         self.browser = devtools.Browser(width=size[0], height=size[1], scale=scale)
         if touch:
@@ -133,7 +134,28 @@ class Game:
         if script:
             # Run in the page before any script of its own.
             self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=script)
-        self.browser.navigate(server.url(query))
+        if held:
+            self.load_holding(server.url(query), held)
+        else:
+            self.browser.navigate(server.url(query))
+
+    def load_holding(self, url, held, seconds=1.0):
+        """Loads the page with the file whose address ends in `held` held
+        back for a while, as a slow network may, while the rest comes."""
+        b = self.browser
+        b.send("Fetch.enable", patterns=[dict(urlPattern="*" + held)])
+        b.events = []
+        b.send("Page.navigate", url=url)
+        end = time.time() + 10
+        while not any(e.get("method") == "Fetch.requestPaused" for e in b.events):
+            if time.time() > end:
+                raise RuntimeError("%s was never asked for" % held)
+            b.pump(0.05)
+        paused = next(e for e in b.events if e.get("method") == "Fetch.requestPaused")
+        b.pump(seconds)
+        b.send("Fetch.continueRequest", requestId=paused["params"]["requestId"])
+        b.send("Fetch.disable")
+        b.wait_for("document.readyState === 'complete'")
 
     def set_touch(self, on):
         self.browser.send("Emulation.setTouchEmulationEnabled", enabled=on, maxTouchPoints=5)
@@ -1405,27 +1427,50 @@ def part_update(args):
 
 def part_broken(args):
     """A site whose program is missing (a broken upload, a server that
-    refuses it): one line on the page instead of the game."""
-    folder = tempfile.mkdtemp(prefix="snoutsum-site-")
-    site = os.path.join(folder, "site")
-    shutil.copytree(args.site, site)
-    os.remove(os.path.join(site, "snoutsum.wasm"))
-    server = devtools.Server(site).start()
-    game = Game(server)
-    try:
-        b = game.browser
+    refuses it), its WebAssembly or its glue: one line on the page instead
+    of the game."""
+    for missing in ("snoutsum.wasm", "snoutsum.js"):
+        folder = tempfile.mkdtemp(prefix="snoutsum-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(args.site, site)
+        os.remove(os.path.join(site, missing))
+        server = devtools.Server(site).start()
+        game = Game(server)
         try:
-            b.wait_for("!document.getElementById('error').hidden")
+            b = game.browser
+            try:
+                b.wait_for("!document.getElementById('error').hidden")
+            except RuntimeError:
+                pass
+            line = b.evaluate("document.getElementById('error').textContent")
+            check(not b.evaluate("document.getElementById('error').hidden") and line and "\n" not in line and
+                  b.evaluate("document.getElementById('window').hidden"),
+                  "without %s the page shows one line instead of the game: %r" % (missing, line))
+        finally:
+            game.close()
+            server.stop()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def part_slow(args):
+    """The page's stylesheet, which names the faces, held back a second
+    while the program comes: the game waits for it and starts as ever."""
+    server = devtools.Server(args.site).start()
+    game = None
+    try:
+        game = Game(server, held="page.css")
+        try:
+            game.wait_for_title()
+            title = True
         except RuntimeError:
-            pass
-        line = b.evaluate("document.getElementById('error').textContent")
-        check(not b.evaluate("document.getElementById('error').hidden") and line and "\n" not in line and
-              b.evaluate("document.getElementById('window').hidden"),
-              "without its program the page shows one line instead of the game: %r" % line)
+            title = False
+        check(title and game.browser.evaluate("document.getElementById('error').hidden"),
+              "with its stylesheet a second late the game starts: %r" %
+              game.browser.evaluate("document.getElementById('error').textContent"))
     finally:
-        game.close()
+        if game:
+            game.close()
         server.stop()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -1460,6 +1505,7 @@ def main():
         part_hanging(args)
         part_update(args)
         part_broken(args)
+        part_slow(args)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1
