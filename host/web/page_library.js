@@ -15,31 +15,39 @@ mergeInto(LibraryManager.library, {
       const family = face === 1 ? Module.page.titleFamily : Module.page.tileFamily;
       return (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + pixels + 'px ' + family;
     },
+    // The box a hard-edged line is drawn in, from the context's font, with
+    // `em` the font's size in device pixels: the line's top on a whole
+    // device pixel with the baseline a whole ascent below it, and room for an
+    // italic's lean and a bold's thickening past its advance, `em` to the
+    // left of where it starts.
+    lineBox: function (context, line, em) {
+      const metrics = context.measureText(line);
+      const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+      return {
+        ascent: ascent,
+        width: Math.ceil(metrics.width) + 2 * em,
+        height: ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em,
+      };
+    },
     // A hard-edged line drawn on the game's canvas, whose transform is the
-    // identity and whose clip is the panel's, with its top-left corner at
-    // (x, y) in device pixels. `em` is the font's size in device pixels.
+    // identity, whose clip is the panel's and whose font is the line's, with
+    // its top-left corner at (x, y) in device pixels.
     //
-    // Where the browser has canvas filters the letters are drawn white
-    // through one of the page's (hardEdges), which cuts their coverage at
-    // half and floods what is left with the colour: nothing is read back
-    // from a canvas, which costs far more than the drawing.
-    filteredLine: function (context, line, font, em, rgb, x, y) {
-      context.font = font;
+    // Where the browser has canvas filters the letters are drawn through one
+    // of the page's (hardEdges), which cuts their coverage at half and gives
+    // what is left the colour: nothing is read back from a canvas, which
+    // costs far more than the drawing. The filter works on what the clip
+    // leaves: the line's own box rather than the whole canvas.
+    filteredLine: function (context, line, em, rgb, x, y) {
+      const box = snoutsumPage.lineBox(context, line, em);
       context.fillStyle = '#fff';
       context.textBaseline = 'alphabetic';
       context.textAlign = 'left';
       context.filter = snoutsumPage.hardEdges(rgb);
-      // The line's top on a whole device pixel: the baseline a whole ascent
-      // below it.
-      const metrics = context.measureText(line);
-      const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-      // The filter works on what the clip leaves: the line's own box, with
-      // room for an italic's lean and a bold's thickening past its advance,
-      // rather than the whole canvas.
       context.beginPath();
-      context.rect(x - em, y, Math.ceil(metrics.width) + 2 * em, ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em);
+      context.rect(x - em, y, box.width, box.height);
       context.clip();
-      context.fillText(line, x, y + ascent);
+      context.fillText(line, x, y + box.ascent);
     },
     // The filter that makes white letters hard-edged in a colour, made in
     // the page's picture of filters (index.html) the first time the colour
@@ -82,25 +90,22 @@ mergeInto(LibraryManager.library, {
     // Map made on first use: the library's objects are written out as
     // text, which a Map does not survive.)
     lines: null,
-    readBackLine: function (context, line, font, em, rgb, x, y) {
+    readBackLine: function (context, line, em, rgb, x, y) {
       const page = snoutsumPage;
       if (!page.lines) page.lines = new Map();
+      const font = context.font;
       const key = rgb + ' ' + font + ' ' + line;
       let letters = page.lines.get(key);
       if (!letters) {
         // No more than any screen of the game needs.
         if (page.lines.size >= 64) page.lines.clear();
-        const measure = page.canvas(1, 1).getContext('2d');
-        measure.font = font;
-        const metrics = measure.measureText(line);
-        const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-        const width = Math.ceil(metrics.width) + 2 * em;
-        const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent) + em;
+        const box = page.lineBox(context, line, em);
+        const width = box.width, height = box.height;
         const smooth = page.canvas(width, height).getContext('2d', { willReadFrequently: true });
         smooth.font = font;
         smooth.fillStyle = '#fff';
         smooth.textBaseline = 'alphabetic';
-        smooth.fillText(line, em, ascent);
+        smooth.fillText(line, em, box.ascent);
         const coverage = smooth.getImageData(0, 0, width, height).data;
         const hard = new ImageData(width, height);
         const r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
@@ -261,9 +266,9 @@ mergeInto(LibraryManager.library, {
     context.rect(clipLeft, clipTop, clipWidth, clipHeight);
     context.clip();
     context.setTransform(1, 0, 0, 1, 0, 0);
-    const font = page.font(face, pixels * scale, bold, italic);
-    if ('filter' in context) page.filteredLine(context, line, font, pixels * scale, rgb, x * scale, y * scale);
-    else page.readBackLine(context, line, font, pixels * scale, rgb, x * scale, y * scale);
+    context.font = page.font(face, pixels * scale, bold, italic);
+    if ('filter' in context) page.filteredLine(context, line, pixels * scale, rgb, x * scale, y * scale);
+    else page.readBackLine(context, line, pixels * scale, rgb, x * scale, y * scale);
     context.restore();
   },
 
