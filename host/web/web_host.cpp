@@ -141,16 +141,16 @@ void WebHost::frame()
         readPads();
     if (due_ && now() >= *due_)
         wake(); // sets the next due time
-    const bool painting = shown_ && !gate().messageOpen() && dirty_;
-    if (painting)
+    if (shown_ && !gate().messageOpen() && dirty_)
         paint();
     // Pads are first looked for in a frame after the first picture's: the
     // browser's first look for them can take longer than that picture.
     else if (shown_ && !padsWatched_)
         watchPads();
     // A pad's buttons are only ever sampled, so while one is there every
-    // frame is needed; with none, frames stop whenever the game is still.
-    if (due_ || padsPresent_ || !padsWatched_ || (shown_ && dirty_ && fit_ && !gate().messageOpen()))
+    // frame is needed; with none, frames stop whenever the game is still. (A
+    // change to the scene asks for its own frame.)
+    if (due_ || padsPresent_ || !padsWatched_)
         requestFrame();
 }
 
