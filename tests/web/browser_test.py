@@ -17,7 +17,7 @@ filters, the touch buttons, the app's manifest
 and icons, offline play through the service worker and what it keeps, a
 cached start against a server that never answers, a new version replacing
 the kept one, nothing stored, nothing from elsewhere, a site without its
-program) or "fit" (the game at its largest whole scale on desktops and
+WebAssembly or its glue, a stylesheet that comes late) or "fit" (the game at its largest whole scale on desktops and
 phones, upright and sideways, at ratios of 1, 1.5, 2.625 and 3: the canvas
 on whole device pixels, every layout pixel an exact block, nothing to
 scroll and nothing cut, the caption bar and the dialog at the game's scale,
@@ -147,11 +147,12 @@ class Game:
         b.events = []
         b.send("Page.navigate", url=url)
         end = time.time() + 10
-        while not any(e.get("method") == "Fetch.requestPaused" for e in b.events):
+        paused = None
+        while paused is None:
             if time.time() > end:
                 raise RuntimeError("%s was never asked for" % held)
             b.pump(0.05)
-        paused = next(e for e in b.events if e.get("method") == "Fetch.requestPaused")
+            paused = next((e for e in b.events if e.get("method") == "Fetch.requestPaused"), None)
         b.pump(seconds)
         b.send("Fetch.continueRequest", requestId=paused["params"]["requestId"])
         b.send("Fetch.disable")
